@@ -1,0 +1,90 @@
+#include "fractal/attractor.h"
+
+#include "fractal/image_parameters.h"
+#include "fractal/run_flags.h"
+#include "graphics/video_state.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/timer.h"
+
+AttractorHooks attractor_hooks;
+
+namespace {
+
+constexpr int key_esc = 27;
+constexpr int key_backspace = 8;
+
+// The pixel a point falls on, truncated toward zero; false when it lies off the screen,
+// however far (the comparison is made before any conversion).
+inline bool screen_cell(double position, double scale, int size, std::int16_t& cell) {
+  double t = position * scale;
+  if (!(t > -1.0 && t < size)) return false;
+  cell = static_cast<std::int16_t>(t);
+  return true;
+}
+
+// Steps the orbit until a key is waiting or, in automatic mode, the limit is reached.
+// Returns whether a key ended it; counts the formula steps computed.
+bool iterate(long& steps) {
+  const ImageParameters& p = image;
+  const double sx = video.width / (p.xmax - p.xmin);
+  const double sy = video.height / (p.ymax - p.ymin);
+  double x = p.x0, y = p.y0;
+  std::int32_t iteration_counter = 0;
+  for (;;) {
+    if (iteration_counter < plotting_starts) ++iteration_counter;
+    if (automatic_mode && ++iteration_counter == automatic_limit) return false;
+    Point next = formula_step(p.formula, p.a, p.b, p.c, p.d, x, y);
+    ++steps;
+    std::int16_t col, row;
+    bool on_screen = screen_cell(x - p.xmin, sx, video.width, col) && screen_cell(y - p.ymin, sy, video.height, row);
+    x = next.x;
+    y = next.y;
+    if (on_screen && iteration_counter >= plotting_starts) accumulate_pixel(col, row);
+    if (kb_hit()) return true;
+  }
+}
+
+// Reads the key that ended the loop and every key behind it; the last one decides.
+int drain_keys(bool key_ended) {
+  int last = -1;
+  if (key_ended) last = kb_read();
+  while (kb_hit()) last = kb_read();
+  return last;
+}
+
+void close_automatic(int key) {
+  if (key == key_esc) {
+    set_video_mode(3);
+    if (attractor_hooks.exit_program) attractor_hooks.exit_program();
+    program_exit(0);
+  }
+  if (key == key_backspace && attractor_hooks.show_parameters) attractor_hooks.show_parameters();
+}
+
+}  // namespace
+
+void accumulate_pixel(std::int16_t col, std::int16_t row) {
+  std::uint8_t* pixel = pixel_address(col, row);
+  std::uint8_t v = *pixel;
+  if (image.background == Black) {
+    v = v < 5 ? 5 : v < 75 ? v + 1 : v;
+  } else if (image.background == LightGrey) {
+    v = v > 70 ? 70 : v >= 2 ? v - 1 : v;
+  }
+  *pixel = v;
+}
+
+void render_attractor() {
+  fill_screen(static_cast<std::uint8_t>(image.background));
+  long steps = 0;
+  double started = host_seconds();
+  bool key_ended = iterate(steps);
+  if (stats_wanted()) stats_report("attractor", video.mode, steps, host_seconds() - started);
+  int key = drain_keys(key_ended);
+  if (automatic_mode) {
+    close_automatic(key);
+    return;
+  }
+  kb_read();  // the picture stays until the user has seen it
+}

@@ -1,0 +1,84 @@
+// Screen dumps: text as UTF-8 and hex attributes, graphics as an indexed PNG.
+#include "platform/dump.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/machine.h"
+
+namespace {
+
+FILE* open_for_dump(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) std::fprintf(stderr, "velmorix: cannot write the dump %s\n", path.c_str());
+  return file;
+}
+
+void dump_text(const std::string& base) {
+  FILE* text = open_for_dump(base + ".txt");
+  FILE* attributes = open_for_dump(base + ".attr");
+  for (int row = 0; row < console_rows; ++row) {
+    for (int column = 0; column < console_columns; ++column) {
+      if (text) std::fputs(utf8(cp437_to_unicode(machine.cells[row][column][0])).c_str(), text);
+      if (attributes)
+        std::fprintf(attributes, column ? " %02X" : "%02X", machine.cells[row][column][1]);
+    }
+    if (text) std::fputc('\n', text);
+    if (attributes) std::fputc('\n', attributes);
+  }
+  if (text) std::fclose(text);
+  if (attributes) std::fclose(attributes);
+}
+
+// Six-bit DAC values to eight bits, 63 becoming 255.
+png_byte scale(std::uint8_t six_bits) { return static_cast<png_byte>((six_bits << 2) | (six_bits >> 4)); }
+
+void dump_png(const std::string& base) {
+  FILE* file = open_for_dump(base + ".png");
+  if (!file) return;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    std::fprintf(stderr, "velmorix: cannot write the dump %s.png\n", base.c_str());
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, machine.width, machine.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  for (int i = 0; i < 256; ++i)
+    palette[i] = {scale(machine.dac[i][0]), scale(machine.dac[i][1]), scale(machine.dac[i][2])};
+  png_set_PLTE(png, info, palette, 256);
+  png_write_info(png, info);
+  // The visible screen starts at video memory 0; rows past the end of memory are black.
+  std::vector<png_byte> row(machine.width);
+  for (int y = 0; y < machine.height; ++y) {
+    for (int x = 0; x < machine.width; ++x) {
+      std::size_t offset = std::size_t(y) * machine.width + x;
+      row[x] = offset < machine.memory_size ? machine.memory[offset] : 0;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+}  // namespace
+
+void dump_screen(const std::string& dir, const std::string& stem) {
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  std::string base = (std::filesystem::path(dir) / stem).string();
+  if (graphics_mode())
+    dump_png(base);
+  else
+    dump_text(base);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The keyboard, as the BIOS keyboard services give it.
+
+bool kb_hit();   // is a key waiting? Never blocks, never consumes
+int kb_read();   // wait for the next code: a character, or 0 and then a scan code
+
+// Scan codes of the extended keys (the second code after 0).
+enum ScanCode : int {
+  scan_f1 = 59, scan_f2, scan_f3, scan_f4, scan_f5, scan_f6, scan_f7, scan_f8, scan_f9, scan_f10,
+  scan_home = 71, scan_up = 72, scan_page_up = 73, scan_left = 75, scan_right = 77,
+  scan_end = 79, scan_down = 80, scan_page_down = 81, scan_insert = 82, scan_delete = 83,
+  scan_f11 = 133, scan_f12 = 134,
+};

@@ -1,0 +1,28 @@
+// Power on and off: a fresh machine, and the back end chosen once.
+#include "platform/platform.h"
+
+#include "platform/backend.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+Machine machine;
+std::unique_ptr<Backend> backend;
+
+void platform_start(const PlatformConfig& config) {
+  platform_stop();
+  machine = Machine{};
+  machine.config = config;
+  allocate_video_memory();
+  if (config.vesa) {
+    machine.vbe_mode_list = config.vesa_modes;
+    machine.vbe_mode_list.push_back(0xFFFF);
+  }
+  bios_set_mode(3);
+  backend = config.headless ? make_headless_backend() : make_window_backend();
+}
+
+void platform_stop() {
+  if (!backend) return;
+  backend->stop();
+  backend.reset();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Choosing and starting the emulated PC: its back end and its adapter's configuration.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One key of a headless key script: a code, or a mouse click, that the key test
+// sees only after `idle` unanswered tests.
+struct ScriptKey {
+  int code = 0;          // 0 to 255
+  bool click = false;    // a mouse-button press instead of a key
+  long idle = 0;
+};
+
+struct PlatformConfig {
+  bool headless = false;
+  // The adapter and its VESA BIOS.
+  bool vesa = true;
+  std::vector<std::uint16_t> vesa_modes{0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107};
+  long vram_kb = 4096;
+  int window_kb = 64;
+  int granularity_kb = 64;
+  // The environment queries.
+  bool windows = false;
+  bool fpu = true;
+  // Headless only.
+  std::vector<ScriptKey> keys;
+  long clock_start = -1;  // seconds since 1970; -1 means the real time
+  std::string dump_dir;
+  std::string sound_log;
+  // Both back ends.
+  bool stats = false;
+};
+
+// Reads a key script; on error returns false and says which token at which position.
+bool parse_key_script(const std::string& script, std::vector<ScriptKey>& keys, std::string& error);
+
+void platform_start(const PlatformConfig& config);  // power on: fresh adapter, chosen back end
+void platform_stop();                               // power off: the exit dump, the window closed

@@ -1,0 +1,13 @@
+#pragma once
+// Leaving the program, and its --stats report.
+
+// Thrown by program_exit and caught in main, so that open files are closed on the way out.
+struct ProgramExit {
+  int code;
+};
+
+[[noreturn]] void program_exit(int code);  // end the program with an exit code
+
+bool stats_wanted();                       // was --stats given?
+// One line on stderr about a finished picture: kind, mode, work done, and its rate.
+void stats_report(const char* kind, int mode, long work, double seconds);

@@ -1,0 +1,54 @@
+// From the host's command line to the program's exit code.
+#include <cstdio>
+#include <vector>
+
+#include "fractal/run_flags.h"
+#include "platform/platform.h"
+#include "platform/program.h"
+#include "shell/options.h"
+#include "shell/program.h"
+
+namespace {
+
+int run(const Options& options) {
+  std::vector<const char*> argv;
+  for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
+  read_command_line(static_cast<int>(argv.size()), argv.data());
+  if (!automatic_mode) {
+    std::fprintf(stderr, "velmorix: interactive mode is not built yet; 'velmorix a' runs automatic mode\n");
+    return 2;
+  }
+  start_up();
+  main_cycle();
+}
+
+}  // namespace
+
+int velmorix_main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!parse_options(argc, argv, options, error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usage_text());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(usage_text(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("velmorix 0.1.0");
+    return 0;
+  }
+  int code = 0;
+  try {
+    platform_start(options.platform);
+    code = run(options);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  }
+  try {
+    platform_stop();
+  } catch (const ProgramExit&) {
+  }
+  return code;
+}

@@ -1,0 +1,147 @@
+#include "shell/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool parse_long(const std::string& text, int base, long low, long high, long& value) {
+  if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text.c_str(), &end, base);
+  return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+bool parse_mode_list(const std::string& text, std::vector<std::uint16_t>& modes) {
+  modes.clear();
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    long mode = 0;
+    if (!parse_long(item, 16, 0, 0xFFFE, mode)) return false;
+    modes.push_back(static_cast<std::uint16_t>(mode));
+  }
+  return !text.empty() && text.back() != ',';
+}
+
+bool read_file(const std::string& path, std::string& content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  content = text.str();
+  return true;
+}
+
+struct Parser {
+  Options& options;
+  std::string& error;
+  std::string keys;
+  bool keys_given = false;
+
+  bool fail(const std::string& message) {
+    error = message;
+    return false;
+  }
+
+  bool number(const std::string& name, const std::string& value, long low, long high, long& out) {
+    if (parse_long(value, 10, low, high, out)) return true;
+    return fail("velmorix: " + name + " wants a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", not '" + value + "'");
+  }
+
+  bool option(const std::string& name, const std::string& value, bool has_value) {
+    PlatformConfig& config = options.platform;
+    const bool flag = !has_value;
+    long n = 0;
+    if (flag && name == "--headless") config.headless = true;
+    else if (flag && name == "--no-vesa") config.vesa = false;
+    else if (flag && name == "--windows") config.windows = true;
+    else if (flag && name == "--no-fpu") config.fpu = false;
+    else if (flag && name == "--stats") config.stats = true;
+    else if (flag && name == "--help") options.help = true;
+    else if (flag && name == "--version") options.version = true;
+    else if (has_value && name == "--vesa-modes") {
+      if (!parse_mode_list(value, config.vesa_modes))
+        return fail("velmorix: --vesa-modes wants hexadecimal mode numbers such as 101,103, not '" + value + "'");
+    } else if (has_value && name == "--vram-kb") {
+      if (!number(name, value, 16, 65536, n)) return false;
+      config.vram_kb = n;
+    } else if (has_value && name == "--window-kb") {
+      if (!number(name, value, 4, 64, n)) return false;
+      if (n != 4 && n != 16 && n != 64) return fail("velmorix: --window-kb wants 4, 16 or 64, not '" + value + "'");
+      config.window_kb = static_cast<int>(n);
+    } else if (has_value && name == "--granularity-kb") {
+      if (!number(name, value, 0, 64, n)) return false;
+      config.granularity_kb = static_cast<int>(n);
+    } else if (has_value && name == "--clock") {
+      if (!number(name, value, 0, 4102444800L, n)) return false;
+      config.clock_start = n;
+    } else if (has_value && name == "--keys") {
+      keys = value;
+      keys_given = true;
+    } else if (has_value && name == "--keys-file") {
+      if (!read_file(value, keys)) return fail("velmorix: cannot read the key script file '" + value + "'");
+      keys_given = true;
+    } else if (has_value && name == "--dump" && !value.empty()) config.dump_dir = value;
+    else if (has_value && name == "--sound-log" && !value.empty()) config.sound_log = value;
+    else if (has_value && !value.empty() && (name == "--headless" || name == "--no-vesa" || name == "--stats"))
+      return fail("velmorix: " + name + " takes no value");
+    else
+      return fail("velmorix: unknown option '" + name + (has_value ? "=" + value : "") + "'");
+    return true;
+  }
+
+  bool finish() {
+    PlatformConfig& config = options.platform;
+    if (keys_given && !parse_key_script(keys, config.keys, error)) {
+      error = "velmorix: " + error;
+      return false;
+    }
+    bool scripted = keys_given || config.clock_start >= 0 || !config.dump_dir.empty() || !config.sound_log.empty();
+    if (scripted && !config.headless)
+      return fail("velmorix: --keys, --keys-file, --clock, --dump and --sound-log need --headless");
+    return true;
+  }
+};
+
+}  // namespace
+
+bool parse_options(int argc, char** argv, Options& options, std::string& error) {
+  Parser parser{options, error, {}, false};
+  for (int i = 0; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (i == 0 || argument.rfind("--", 0) != 0) {
+      options.arguments.push_back(argument);
+      continue;
+    }
+    std::size_t equals = argument.find('=');
+    bool has_value = equals != std::string::npos;
+    if (!parser.option(argument.substr(0, equals), has_value ? argument.substr(equals + 1) : "", has_value))
+      return false;
+  }
+  return parser.finish();
+}
+
+const char* usage_text() {
+  return "usage: velmorix [a] [options]\n"
+         "  a                    automatic mode: one random picture after another\n"
+         "  --headless           no window: virtual time, scripted keys\n"
+         "  --keys=SCRIPT        headless keys, e.g. 'b<Enter><idle 1000><Esc>'\n"
+         "  --keys-file=FILE     headless keys from a file\n"
+         "  --clock=SECONDS      headless clock start, in seconds since 1970\n"
+         "  --dump=DIR           headless screen dumps at every key read and at exit\n"
+         "  --sound-log=FILE     headless log of every tone\n"
+         "  --stats              one line of figures per picture on stderr\n"
+         "  --no-vesa            no VESA BIOS: mode 13h only\n"
+         "  --vesa-modes=LIST    the VESA modes listed, in hex (default 100,...,107)\n"
+         "  --vram-kb=N          video memory in KB (default 4096)\n"
+         "  --window-kb=4|16|64  size of the VESA window (default 64)\n"
+         "  --granularity-kb=N   VESA window granularity in KB (default 64)\n"
+         "  --windows            pretend to run under Windows\n"
+         "  --no-fpu             pretend there is no maths coprocessor\n"
+         "  --help, --version\n";
+}

@@ -1,0 +1,41 @@
+// The command line and the start-up steps.
+#include <cstdio>
+
+#include "fractal/attractor.h"
+#include "fractal/image_parameters.h"
+#include "fractal/run_flags.h"
+#include "graphics/video_state.h"
+#include "platform/console.h"
+#include "platform/program.h"
+#include "platform/video.h"
+#include "shell/program.h"
+
+namespace {
+
+// 'A' or 'a' (and the code page 437 bytes C1h and E1h) among the first two characters.
+bool selects_automatic(const char* argument) {
+  for (int i = 0; i < 2 && argument[i]; ++i)
+    if ((static_cast<unsigned char>(argument[i]) & 0x5F) == 0x41) return true;
+  return false;
+}
+
+}  // namespace
+
+void read_command_line(int argc, const char* const* argv) {
+  for (int i = 1; i < argc && i <= 2; ++i) {
+    if (!selects_automatic(argv[i])) continue;
+    automatic_mode = 1;
+    image.x0 = 0.1;
+    image.y0 = 0.1;
+    console_cursor_shape(CursorShape::Hidden);
+    console_clear();
+  }
+}
+
+void start_up() {
+  video.colour_count = 256;
+  video.rom_font = bios_font_8x16();
+  vesa_present = detect_vesa();
+  if (!vesa_present) video.mode = 0x13;
+  attractor_hooks.exit_program = exit_program;
+}

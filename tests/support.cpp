@@ -1,0 +1,68 @@
+#include "tests/support.h"
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fractal/attractor.h"
+#include "fractal/image_parameters.h"
+#include "fractal/run_flags.h"
+#include "graphics/video_state.h"
+
+void power_on(PlatformConfig config) {
+  config.headless = true;
+  if (config.clock_start < 0) config.clock_start = 1700000000;
+  platform_start(config);
+  video = VideoState{};
+  image = ImageParameters{};
+  automatic_mode = restart_requested = vesa_present = 0;
+  attractor_hooks = AttractorHooks{};
+}
+
+PlatformConfig with_keys(const std::string& script, PlatformConfig config) {
+  std::string error;
+  if (!parse_key_script(script, config.keys, error)) ADD_FAILURE() << error;
+  return config;
+}
+
+std::string temporary_directory(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("velmorix-test-" + std::to_string(::getpid()) + "-" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+RunResult run_velmorix(const std::vector<std::string>& arguments) {
+  std::string err = temporary_directory("stderr") + "/stderr.txt";
+  std::string command = "'" VELMORIX_BINARY "'";
+  for (const std::string& a : arguments) command += " '" + a + "'";
+  command += " </dev/null >/dev/null 2>'" + err + "'";
+  int status = std::system(command.c_str());
+  std::ifstream in(err);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+bool read_indexed_png(const std::string& path, IndexedPng& out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  if (!(image.format & PNG_FORMAT_FLAG_COLORMAP)) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  out.palette.assign(256 * 3, 0);
+  bool ok = png_image_finish_read(&image, nullptr, out.pixels.data(), 0, out.palette.data());
+  png_image_free(&image);
+  return ok;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A headless PC for the tests: fresh machine, fresh program records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// Powers the machine on with `config` (headless forced) and clears the program-wide records.
+void power_on(PlatformConfig config = {});
+PlatformConfig with_keys(const std::string& script, PlatformConfig config = {});
+
+class HeadlessPc : public ::testing::Test {
+ protected:
+  void SetUp() override { power_on(); }
+  void TearDown() override { platform_stop(); }
+};
+
+// Runs the velmorix binary; returns its exit code and fills stderr_text.
+struct RunResult {
+  int exit_code;
+  std::string stderr_text;
+};
+RunResult run_velmorix(const std::vector<std::string>& arguments);
+std::string temporary_directory(const std::string& name);
+
+// An indexed PNG as the dumps write it.
+struct IndexedPng {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  std::vector<unsigned char> palette;  // 256 x RGB
+};
+bool read_indexed_png(const std::string& path, IndexedPng& png);
