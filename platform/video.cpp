@@ -75,9 +75,8 @@ std::uint16_t vbe_set_mode(std::uint16_t mode) {
   if (!machine.config.vesa) return 0x0100;
   const ModeSize* size = std::find_if(std::begin(vesa_sizes), std::end(vesa_sizes),
                                       [mode](const ModeSize& s) { return s.mode == mode; });
-  bool listed = std::find(machine.vbe_mode_list.begin(), machine.vbe_mode_list.end(), mode) !=
-                machine.vbe_mode_list.end();
-  if (size == std::end(vesa_sizes) || !listed) return 0x014F;
+  // The list is what the BIOS admits to; the adapter itself can show all its modes.
+  if (size == std::end(vesa_sizes)) return 0x014F;
   machine.mode = mode;
   machine.width = size->width;
   machine.height = size->height;

@@ -1,0 +1,35 @@
+// The -- options: bad ones are named, with the usage, and exit code 2.
+#include "tests/support.h"
+
+TEST(Options, BadOptionsAreNamedWithTheUsage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{"--frobnicate", "a"}, "--frobnicate"},
+      {{"--vram-kb=lots", "a"}, "--vram-kb"},
+      {{"--vram-kb=-64", "a"}, "--vram-kb"},
+      {{"--window-kb=32", "a"}, "--window-kb"},
+      {{"--granularity-kb=65", "a"}, "--granularity-kb"},
+      {{"--vesa-modes=101,xyz", "a"}, "--vesa-modes"},
+      {{"--vesa-modes=", "a"}, "--vesa-modes"},
+      {{"--clock=soon", "--headless", "a"}, "--clock"},
+      {{"--headless", "--keys=<Bogus>", "a"}, "<Bogus>"},
+      {{"--headless", "--keys-file=/nonexistent/keys", "a"}, "/nonexistent/keys"},
+      {{"--keys=x", "a"}, "--headless"},
+      {{"--headless=yes", "a"}, "--headless"},
+  };
+  for (const Case& c : cases) {
+    RunResult result = run_velmorix(c.arguments);
+    EXPECT_EQ(result.exit_code, 2) << c.named;
+    std::string first_line = result.stderr_text.substr(0, result.stderr_text.find('\n'));
+    EXPECT_NE(first_line.find(c.named), std::string::npos) << result.stderr_text;
+    EXPECT_NE(result.stderr_text.find("usage: velmorix"), std::string::npos) << result.stderr_text;
+  }
+}
+
+TEST(Options, HelpAndVersionEndAtOnce) {
+  EXPECT_EQ(run_velmorix({"--help"}).exit_code, 0);
+  EXPECT_EQ(run_velmorix({"--version"}).exit_code, 0);
+}
