@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -36,6 +37,11 @@ bool read_file(const std::string& path, std::string& content) {
   return true;
 }
 
+const std::set<std::string> flag_names{"--headless", "--no-vesa", "--windows", "--no-fpu",
+                                       "--stats",    "--help",    "--version"};
+const std::set<std::string> valued_names{"--vesa-modes", "--vram-kb", "--window-kb", "--granularity-kb", "--clock",
+                                         "--keys",       "--keys-file", "--dump",    "--sound-log"};
+
 struct Parser {
   Options& options;
   std::string& error;
@@ -53,46 +59,58 @@ struct Parser {
                 std::to_string(high) + ", not '" + value + "'");
   }
 
-  bool option(const std::string& name, const std::string& value, bool has_value) {
+  bool flag(const std::string& name) {
     PlatformConfig& config = options.platform;
-    const bool flag = !has_value;
+    if (name == "--headless") config.headless = true;
+    else if (name == "--no-vesa") config.vesa = false;
+    else if (name == "--windows") config.windows = true;
+    else if (name == "--no-fpu") config.fpu = false;
+    else if (name == "--stats") config.stats = true;
+    else if (name == "--help") options.help = true;
+    else if (name == "--version") options.version = true;
+    else return false;
+    return true;
+  }
+
+  bool valued(const std::string& name, const std::string& value) {
+    PlatformConfig& config = options.platform;
     long n = 0;
-    if (flag && name == "--headless") config.headless = true;
-    else if (flag && name == "--no-vesa") config.vesa = false;
-    else if (flag && name == "--windows") config.windows = true;
-    else if (flag && name == "--no-fpu") config.fpu = false;
-    else if (flag && name == "--stats") config.stats = true;
-    else if (flag && name == "--help") options.help = true;
-    else if (flag && name == "--version") options.version = true;
-    else if (has_value && name == "--vesa-modes") {
+    if (name == "--vesa-modes") {
       if (!parse_mode_list(value, config.vesa_modes))
         return fail("velmorix: --vesa-modes wants hexadecimal mode numbers such as 101,103, not '" + value + "'");
-    } else if (has_value && name == "--vram-kb") {
+    } else if (name == "--vram-kb") {
       if (!number(name, value, 16, 65536, n)) return false;
       config.vram_kb = n;
-    } else if (has_value && name == "--window-kb") {
+    } else if (name == "--window-kb") {
       if (!number(name, value, 4, 64, n)) return false;
       if (n != 4 && n != 16 && n != 64) return fail("velmorix: --window-kb wants 4, 16 or 64, not '" + value + "'");
       config.window_kb = static_cast<int>(n);
-    } else if (has_value && name == "--granularity-kb") {
+    } else if (name == "--granularity-kb") {
       if (!number(name, value, 0, 64, n)) return false;
       config.granularity_kb = static_cast<int>(n);
-    } else if (has_value && name == "--clock") {
+    } else if (name == "--clock") {
       if (!number(name, value, 0, 4102444800L, n)) return false;
       config.clock_start = n;
-    } else if (has_value && name == "--keys") {
+    } else if (name == "--keys") {
       keys = value;
       keys_given = true;
-    } else if (has_value && name == "--keys-file") {
+    } else if (name == "--keys-file") {
       if (!read_file(value, keys)) return fail("velmorix: cannot read the key script file '" + value + "'");
       keys_given = true;
-    } else if (has_value && name == "--dump" && !value.empty()) config.dump_dir = value;
-    else if (has_value && name == "--sound-log" && !value.empty()) config.sound_log = value;
-    else if (has_value && !value.empty() && (name == "--headless" || name == "--no-vesa" || name == "--stats"))
-      return fail("velmorix: " + name + " takes no value");
-    else
-      return fail("velmorix: unknown option '" + name + (has_value ? "=" + value : "") + "'");
+    } else if (name == "--dump" || name == "--sound-log") {
+      if (value.empty()) return fail("velmorix: " + name + " needs a path");
+      (name == "--dump" ? config.dump_dir : config.sound_log) = value;
+    } else {
+      return fail("velmorix: unknown option '" + name + "'");
+    }
     return true;
+  }
+
+  bool option(const std::string& name, const std::string& value, bool has_value) {
+    if (!has_value) return flag(name) || fail(valued_names.count(name) ? "velmorix: " + name + " needs a value"
+                                                                       : "velmorix: unknown option '" + name + "'");
+    if (flag_names.count(name)) return fail("velmorix: " + name + " takes no value");
+    return valued(name, value);
   }
 
   bool finish() {

@@ -19,6 +19,8 @@ TEST(Options, BadOptionsAreNamedWithTheUsage) {
       {{"--headless", "--keys-file=/nonexistent/keys", "a"}, "/nonexistent/keys"},
       {{"--keys=x", "a"}, "--headless"},
       {{"--headless=yes", "a"}, "--headless"},
+      {{"--dump", "--headless", "a"}, "--dump"},
+      {{"--dump=", "--headless", "a"}, "--dump"},
   };
   for (const Case& c : cases) {
     RunResult result = run_velmorix(c.arguments);
