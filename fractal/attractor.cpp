@@ -2,6 +2,8 @@
 
 #include "fractal/image_parameters.h"
 #include "fractal/run_flags.h"
+#include "gif/save.h"
+#include "graphics/text.h"
 #include "graphics/video_state.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int key_esc = 27;
 constexpr int key_backspace = 8;
+constexpr int key_tab = 9;
 
 // The pixel a point falls on, truncated toward zero; false when it lies off the screen,
 // however far (the comparison is made before any conversion).
@@ -86,5 +89,9 @@ void render_attractor() {
     close_automatic(key);
     return;
   }
-  kb_read();  // the picture stays until the user has seen it
+  corner_label(1);
+  if (kb_read() != key_tab) return;  // the label stays with the picture
+  corner_label(3);                   // so that the file holds no label
+  save_image();
+  show_save_result();
 }
