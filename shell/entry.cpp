@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "fractal/run_flags.h"
 #include "platform/platform.h"
 #include "platform/program.h"
 #include "shell/options.h"
@@ -14,10 +13,6 @@ int run(const Options& options) {
   std::vector<const char*> argv;
   for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
   read_command_line(static_cast<int>(argv.size()), argv.data());
-  if (!automatic_mode) {
-    std::fprintf(stderr, "velmorix: interactive mode is not built yet; 'velmorix a' runs automatic mode\n");
-    return 2;
-  }
   start_up();
   main_cycle();
 }

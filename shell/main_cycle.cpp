@@ -1,19 +1,51 @@
 // The main cycle: parameters, mode, palette, picture; for ever.
+#include "dialogues/mode_menu.h"
+#include "dialogues/parameter_dialogue.h"
+#include "dialogues/summary.h"
 #include "fractal/attractor.h"
 #include "fractal/image_parameters.h"
 #include "fractal/random_search.h"
 #include "fractal/run_flags.h"
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
 #include "shell/program.h"
+
+namespace {
+
+void obtain_parameters() {
+  if (automatic_mode) {
+    video.mode = vesa_present ? 0x101 : 0x13;
+    choose_random_parameters();
+    return;
+  }
+  if (select_graphics_mode()) exit_program();
+  enter_parameters();
+}
+
+// Until the map renderer exists, the map is announced as not drawn and the menu comes back.
+void map_not_drawn() {
+  console_text_colour(7);
+  console_background(0);
+  console_clear();
+  console_write("Lyapunov exponent maps are not drawn yet; press any key to return to the menu.");
+  kb_read();
+}
+
+}  // namespace
 
 void main_cycle() {
   for (;;) {
-    video.mode = vesa_present ? 0x101 : 0x13;
-    choose_random_parameters();
+    obtain_parameters();
     if (restart_requested) continue;
+    if (image.colour_scheme == LyapunovMap) {
+      map_not_drawn();
+      continue;
+    }
     set_video_mode(video.mode);
     load_palette(image.colour_scheme, image.background);
     render_attractor();
+    if (!automatic_mode) show_parameters();
   }
 }

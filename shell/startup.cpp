@@ -1,13 +1,16 @@
 // The command line and the start-up steps.
 #include <cstdio>
 
+#include "dialogues/summary.h"
 #include "fractal/attractor.h"
 #include "fractal/image_parameters.h"
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"
+#include "screens/help_screens.h"
 #include "shell/program.h"
 
 namespace {
@@ -17,6 +20,13 @@ bool selects_automatic(const char* argument) {
   for (int i = 0; i < 2 && argument[i]; ++i)
     if ((static_cast<unsigned char>(argument[i]) & 0x5F) == 0x41) return true;
   return false;
+}
+
+// Shown once; Esc leaves at once, with the screen as it is.
+void no_vesa_notice() {
+  stdout_write("\nNo VESA BIOS detected - Using mode 13H (320 x 200 x 256)");
+  stdout_write("\nPress any key to continue; press Esc to quit.");
+  if (kb_read() == 27) program_exit(0);
 }
 
 }  // namespace
@@ -36,6 +46,11 @@ void start_up() {
   video.colour_count = 256;
   video.rom_font = bios_font_8x16();
   vesa_present = detect_vesa();
-  if (!vesa_present) video.mode = 0x13;
+  if (!vesa_present) {
+    video.mode = 0x13;
+    if (!automatic_mode) no_vesa_notice();
+  }
   attractor_hooks.exit_program = exit_program;
+  attractor_hooks.show_parameters = show_parameters;
+  if (!automatic_mode) help_screens();
 }
