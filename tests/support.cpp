@@ -18,6 +18,7 @@ void power_on(PlatformConfig config) {
   if (config.clock_start < 0) config.clock_start = 1700000000;
   platform_start(config);
   video = VideoState{};
+  video.rom_font = bios_font_8x16();  // as the start-up obtains it
   image = ImageParameters{};
   automatic_mode = restart_requested = vesa_present = 0;
   attractor_hooks = AttractorHooks{};

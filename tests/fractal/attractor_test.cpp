@@ -30,9 +30,10 @@ void origin_orbit(std::int16_t background) {
   load_palette(Blue, background);
 }
 
+// Outside the top-left 144 x 16 corner, where an interactive picture's save prompt stays.
 int pixels_not(std::uint8_t background) {
   int count = 0;
-  for (int i = 0; i < 320 * 200; ++i) count += video_memory()[i] != background;
+  for (int i = 0; i < 320 * 200; ++i) count += (i % 320 >= 144 || i >= 16 * 320) && video_memory()[i] != background;
   return count;
 }
 
@@ -90,11 +91,11 @@ TEST_F(AttractorTest, FirstPlottedPassByMode) {
 TEST_F(AttractorTest, ManyHitsSaturateTheRampOnBothBackgrounds) {
   render_with_key_after(5000, false, Black);
   EXPECT_EQ(video_memory()[100 * 320 + 160], 75);
-  EXPECT_EQ(video_memory()[0], Black);
+  EXPECT_EQ(video_memory()[199 * 320], Black);
   platform_stop();
   render_with_key_after(5000, false, LightGrey);
   EXPECT_EQ(video_memory()[100 * 320 + 160], 1);
-  EXPECT_EQ(video_memory()[0], LightGrey);
+  EXPECT_EQ(video_memory()[199 * 320], LightGrey);
 }
 
 TEST_F(AttractorTest, AccumulationTable) {
