@@ -1,0 +1,31 @@
+#pragma once
+// Reading the text screen back for the tests of the text screens: rows as UTF-8, beeps from the log.
+#include <fstream>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+
+// Columns first to last of a row, as the PC shows them.
+inline std::string row_text(int row, int first = 1, int last = console_columns) {
+  std::string text;
+  for (int column = first; column <= last; ++column) text += utf8(cp437_to_unicode(console_char(column, row)));
+  return text;
+}
+
+inline std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The text from `column` to the end of the row, without trailing blanks.
+inline std::string text_at(int column, int row) { return trimmed(row_text(row, column)); }
+
+// BEL beeps in a sound log (880 Hz lines); the log is complete once the machine is stopped.
+inline int beeps_in(const std::string& sound_log) {
+  std::ifstream in(sound_log);
+  int beeps = 0;
+  long start = 0, hz = 0, duration = 0;
+  while (in >> start >> hz >> duration) beeps += hz == 880;
+  return beeps;
+}
