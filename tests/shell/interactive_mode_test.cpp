@@ -1,0 +1,151 @@
+// Interactive mode end to end, through the velmorix binary, headless, read back from its dumps.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "tests/support.h"
+
+namespace {
+
+struct Dump {
+  std::string stem;  // 0001, 0002, ..., 0023-exit
+  bool picture;      // a PNG of a graphics screen, else the text screen
+  std::string text;
+};
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The dumps of a run in the order they were written (their names count up).
+std::vector<Dump> dumps_of(const std::string& dir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::string extension = entry.path().extension().string();
+    if (extension == ".png" || extension == ".txt") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<Dump> dumps;
+  for (const auto& file : files) {
+    bool picture = file.extension() == ".png";
+    dumps.push_back({file.stem().string(), picture, picture ? "" : read_text(file.string())});
+  }
+  return dumps;
+}
+
+struct Session {
+  int exit_code;
+  std::string dir;
+  std::vector<Dump> dumps;
+};
+
+Session run_interactive(const std::string& keys, std::vector<std::string> options = {}) {
+  std::string dir = temporary_directory("interactive");
+  std::vector<std::string> arguments{"--headless", "--keys=" + keys, "--dump=" + dir};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  RunResult result = run_velmorix(arguments);
+  return {result.exit_code, dir, dumps_of(dir)};
+}
+
+bool shows(const Dump& dump, const std::string& text) { return !dump.picture && dump.text.find(text) != std::string::npos; }
+
+const char* const menu = "SELECT GRAPHICS MODE:";
+const std::string standard_defaults =
+    "d<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a";
+
+}  // namespace
+
+TEST(InteractiveMode, OneWholeCycleWithTheStandardDefaults) {
+  Session run = run_interactive("<Esc>b" + standard_defaults + "<idle 300000>x<idle 1>x<idle 1>x<idle 1><Esc>");
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_GE(run.dumps.size(), 6u);
+  EXPECT_TRUE(shows(run.dumps[0], "Latööcarfian Dreams of Velmorix")) << "the help page comes first";
+  EXPECT_TRUE(shows(run.dumps[1], menu));
+
+  auto first_picture = std::find_if(run.dumps.begin(), run.dumps.end(), [](const Dump& d) { return d.picture; });
+  ASSERT_NE(first_picture, run.dumps.end());
+  const Dump& accepted = *(first_picture - 1);
+  std::smatch exponent;
+  const std::regex exponent_line("Lyapunov exponent: (-?[0-9]+\\.[0-9]{6})  \\((-?[0-9]+\\.[0-9]{6}) base 2\\)");
+  ASSERT_TRUE(std::regex_search(accepted.text, exponent, exponent_line)) << accepted.text;
+  EXPECT_NEAR(std::stod(exponent[2]), std::stod(exponent[1]) * 1.442694, 1e-6);
+
+  IndexedPng png;
+  ASSERT_TRUE(read_indexed_png(run.dir + "/" + first_picture->stem + ".png", png));
+  EXPECT_EQ(png.width, 640) << "mode 101h, as chosen";
+  EXPECT_EQ(png.height, 480);
+  int on_ramp = 0;
+  for (unsigned char index : png.pixels) on_ramp += index >= 5 && index <= 75;
+  EXPECT_GT(on_ramp, 2000);
+
+  auto summary = std::find_if(first_picture, run.dumps.end(), [](const Dump& d) { return !d.picture; });
+  ASSERT_NE(summary, run.dumps.end());
+  for (const char* line : {"Parameters of the preceding image:", "a:    -0.966918000000", "b:     2.879879000000",
+                           "c:     0.765145000000", "d:     0.744728000000", "xmin: -1.800000000000",
+                           "xmax:  1.800000000000", "ymin: -1.500000000000", "ymax:  1.500000000000",
+                           "Formula: Standard", "x0: 0.100000000000  y0: 0.100000000000"})
+    EXPECT_TRUE(shows(*summary, line)) << line << "\n" << summary->text;
+  EXPECT_TRUE(shows(*summary, exponent[0].str())) << "the exponent of the dialogue";
+  ASSERT_NE(summary + 1, run.dumps.end());
+  EXPECT_TRUE(shows(*(summary + 1), menu)) << "then the menu again";
+  EXPECT_EQ(run.dumps.back().stem.find("-exit") != std::string::npos, true);
+}
+
+TEST(InteractiveMode, NothingIsDrawnAfterEscInTheDialogue) {
+  struct Case {
+    const char* name;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"Esc in the x0 field", "<Esc>bd<Esc><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a<Esc>"},
+      {"Esc in the formula menu", "<Esc>b<Esc><Esc>"},
+  };
+  for (const Case& c : cases) {
+    Session run = run_interactive(c.keys);
+    EXPECT_EQ(run.exit_code, 0) << c.name;
+    for (const Dump& dump : run.dumps) EXPECT_FALSE(dump.picture) << c.name << ": " << dump.stem;
+    ASSERT_GE(run.dumps.size(), 2u) << c.name;
+    EXPECT_TRUE(shows(run.dumps[run.dumps.size() - 2], menu)) << c.name << ": the menu again before the exit";
+  }
+}
+
+TEST(InteractiveMode, ALyapunovMapIsNotDrawnYetAndTheMenuComesBack) {
+  Session run = run_interactive("<Esc>bb<Enter><Enter>aba<idle 1>x<Esc>");
+  EXPECT_EQ(run.exit_code, 0);
+  auto notice = std::find_if(run.dumps.begin(), run.dumps.end(),
+                             [](const Dump& d) { return shows(d, "Lyapunov exponent maps are not drawn yet"); });
+  ASSERT_NE(notice, run.dumps.end());
+  ASSERT_NE(notice + 1, run.dumps.end());
+  EXPECT_TRUE(shows(*(notice + 1), menu));
+  for (const Dump& dump : run.dumps) EXPECT_FALSE(dump.picture) << dump.stem;
+}
+
+TEST(InteractiveMode, WithoutVesaTheNoticeComesOnceBeforeTheHelp) {
+  Session quit = run_interactive("<Esc>", {"--no-vesa"});
+  EXPECT_EQ(quit.exit_code, 0) << "Esc at the notice ends the program";
+  ASSERT_GE(quit.dumps.size(), 1u);
+  EXPECT_TRUE(shows(quit.dumps[0], "\nNo VESA BIOS detected - Using mode 13H (320 x 200 x 256)"));
+  EXPECT_TRUE(shows(quit.dumps[0], "\nPress any key to continue; press Esc to quit."));
+
+  Session go_on = run_interactive("x<Esc>", {"--no-vesa"});
+  ASSERT_GE(go_on.dumps.size(), 3u);
+  EXPECT_TRUE(shows(go_on.dumps[1], "Latööcarfian Dreams of Velmorix"));
+  EXPECT_TRUE(shows(go_on.dumps[2], "Select a Latööcarfian formula:")) << "mode 13h without the menu";
+  EXPECT_FALSE(shows(go_on.dumps[2], "No VESA BIOS detected"));
+}
+
+TEST(InteractiveMode, BackspaceDuringAnAutomaticPictureShowsItsSummary) {
+  Session run = run_interactive("<idle 100000><Backspace><idle 1>x<idle 100000><Esc>", {"a"});
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_GE(run.dumps.size(), 3u);
+  EXPECT_TRUE(run.dumps[0].picture);
+  EXPECT_TRUE(shows(run.dumps[1], "Parameters of the preceding image:"));
+  EXPECT_TRUE(shows(run.dumps[1], "Lyapunov exponent: "));
+  EXPECT_TRUE(run.dumps[2].picture) << "then the next picture";
+}
