@@ -88,14 +88,15 @@ TEST(LzwTest, RandomPixelsResetAfterEvery3838DataCodes) {
   expect_decodes_to(data, 320, 200, pixels);
 }
 
-// Runs of a few colours make long strings, so the store fills before the code limit.
+// Runs of a few colours make long strings, so the store fills before the code limit;
+// these two streams bring it to 23896 bytes, one over the limit.
 TEST(LzwTest, StoreLimitResetWidths) {
   struct Case {
     int colours, longest_run;
     std::uint32_t seed;
     int last_data_code, width_before, clear_width;
   };
-  const Case cases[] = {{2, 32, 38, 767, 10, 11}, {8, 16, 56, 1791, 11, 12}};
+  const Case cases[] = {{2, 32, 1356, 767, 10, 11}, {8, 16, 1536, 1791, 11, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_data_code);
     const std::vector<std::uint8_t> pixels = run_pixels(320 * 200, c.colours, c.longest_run, c.seed);
@@ -115,7 +116,7 @@ TEST(LzwTest, StoreLimitResetWidths) {
     for (int i = 1; i < clear - 2; ++i) store_used += stream.codes[i].length + 1 + 3;
     EXPECT_LE(store_used, 23895) << "the store was not yet full one code earlier";
     store_used += stream.codes[clear - 2].length + 1 + 3;
-    EXPECT_GT(store_used, 23895);
+    EXPECT_EQ(store_used, 23896);
     expect_decodes_to(data, 320, 200, pixels);
   }
 }
