@@ -95,7 +95,9 @@ TEST(ModeMenu, KeysChooseModesAndWrongKeysBeepTwice) {
   for (const Case& c : cases) {
     MenuRun run = run_menu(c.keys);
     EXPECT_EQ(run.result, c.result) << c.keys;
-    if (c.result == 0) EXPECT_EQ(run.mode, c.mode) << c.keys;
+    if (c.result == 0) {
+      EXPECT_EQ(run.mode, c.mode) << c.keys;
+    }
     EXPECT_EQ(run.beeps, c.beeps) << c.keys;
   }
 }

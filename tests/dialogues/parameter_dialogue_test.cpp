@@ -21,7 +21,10 @@ std::string standard_attractor(const std::map<std::string, std::string>& typed) 
     if (entry == typed.end()) return "<Enter>";
     return entry->second == "<Esc>" ? entry->second : entry->second + "<Enter>";
   };
-  std::string keys = "d" + field("x0") + field("y0") + "a" + "a" + "aa";
+  std::string keys = "d";  // Standard, then the start point, Accept, an attractor, blue on black
+  keys += field("x0");
+  keys += field("y0");
+  keys += "aaaa";
   for (const char* name : {"a", "b", "c", "d", "xmin", "xmax", "ymin", "ymax"}) keys += field(name);
   return keys + "a";
 }
@@ -164,8 +167,8 @@ TEST_F(ParameterDialogue, HelpReturnsToAnEmptyBoxAndAsksOnlyTheNumbers) {
   DialogueRun run = run_dialogue("d<Enter><Enter>aabb" + numbers + "c<Esc>");
   ASSERT_TRUE(run.waiting);
   EXPECT_EQ(box_text(17, 7), "a ======> -0.966918000000000 [default]");
-  for (int row = 8; row <= 18; ++row)
-    if (row != 15 && row != 17) EXPECT_EQ(row_text(row, 15, 66), std::string(52, ' ')) << "row " << row;
+  for (int row : {8, 9, 10, 11, 12, 13, 14, 16, 18})
+    EXPECT_EQ(row_text(row, 15, 66), std::string(52, ' ')) << "row " << row;
   EXPECT_EQ(box_text(17, 19), "Esc: restart");
   platform_stop();
 

@@ -50,7 +50,9 @@ TEST(HelpScreens, TabShowsTheSamplesAndEscOnTheIntroductionLeaves) {
   for (const Case& c : cases) {
     EXPECT_EQ(run_help(c.keys), c.returned) << c.keys;
     EXPECT_EQ(page_title(), c.title) << c.keys;
-    if (c.returned) EXPECT_TRUE(kb_hit() == (std::string(c.keys) == "<Esc>x")) << c.keys << ": keys left over";
+    if (c.returned) {
+      EXPECT_EQ(kb_hit(), std::string(c.keys) == "<Esc>x") << c.keys << ": keys left over";
+    }
     platform_stop();
   }
 }
