@@ -29,14 +29,37 @@ std::uint8_t block_buffer[block_buffer_bytes];
 std::int16_t block_fill = 1;
 std::int16_t bit_offset = 0;
 
+inline std::uint64_t word_at(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The length byte and the pixels of an entry against the current string's. The last pixel is
+// looked at first, where strings that merely share a slot chain mostly differ; then eight
+// bytes at a time, the last word overlapping, never reading past either string.
+inline bool same_string(const std::uint8_t* entry, const std::uint8_t* string, unsigned length) {
+  if (entry[0] != string[0] || entry[length] != string[length]) return false;
+  if (length < 9) {
+    for (unsigned i = 1; i < length; ++i)
+      if (entry[i] != string[i]) return false;
+    return true;
+  }
+  for (unsigned i = 1; i + 8 <= length; i += 8)
+    if (word_at(entry + i) != word_at(string + i)) return false;
+  return word_at(entry + length - 8) == word_at(string + length - 8);
+}
+
 // The slot of the current string's entry, or the empty slot where it would go.
 int search_slots(unsigned length) {
+  const std::uint8_t* const store = string_store;
+  const std::uint8_t* const string = current_string;
+  const std::uint16_t* const slots = string_slots;
   unsigned slot = string_hash % string_slot_count + 1;
   if (slot == string_slot_count) slot = 0;
   for (std::size_t tries = 0; tries < string_slot_count; ++tries) {
-    std::uint16_t offset = string_slots[slot];
-    if (offset == 0 || std::memcmp(string_store + offset + 2, current_string, length + 1) == 0)
-      return static_cast<int>(slot);
+    const std::uint16_t offset = slots[slot];
+    if (offset == 0 || same_string(store + offset + 2, string, length)) return static_cast<int>(slot);
     if (++slot == string_slot_count) slot = 0;
   }
   return no_slot;  // the table never holds more than 3837 of its 6151 slots
