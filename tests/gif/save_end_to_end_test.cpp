@@ -1,10 +1,7 @@
-// An interactive picture stopped, saved with Tab, and the file compared with the screen dumps.
+// The velmorix binary, headless: a picture stopped, saved with Tab, and the file held against the dumps.
+#include <algorithm>
 #include <cstdio>
 
-#include "fractal/attractor.h"
-#include "fractal/image_parameters.h"
-#include "fractal/run_flags.h"
-#include "graphics/palette.h"
 #include "tests/gif/gif_judge.h"
 #include "tests/gif/save_fixture.h"
 
@@ -20,49 +17,52 @@ std::string identify(const std::string& path) {
   return output;
 }
 
-std::string text_dump_row(const std::string& path, int row) {
-  std::ifstream in(path);
-  std::string line;
-  for (int r = 1; r <= row && std::getline(in, line); ++r) {}
-  return line;
+std::vector<std::string> dump_stems(const std::string& dir) {
+  std::vector<std::string> stems;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".png" || entry.path().extension() == ".txt") stems.push_back(entry.path().filename().string());
+  std::sort(stems.begin(), stems.end());
+  return stems;
 }
+
+std::string text_of(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The menu's 101h, the Standard formula with its defaults, then the picture.
+const std::string to_a_picture =
+    "<Esc>bd<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a<idle 300000>";
 
 }  // namespace
 
 using SaveEndToEndTest = SaveTest;
 
 TEST_F(SaveEndToEndTest, StopTabKeyKeySavesThePictureAsStopped) {
-  PlatformConfig config;
-  config.dump_dir = dir_ + "/dumps";
-  // x stops the picture, Tab saves it, a key ends the tune's wait, a key closes the box;
-  // the idle keeps Tab from being drained with x.
-  start(0x101, "<idle 40000>x<idle 1><Tab>kk", config);
-  automatic_mode = 0;
-  image.formula = Standard;
-  image.a = -0.966918;
-  image.b = 2.879879;
-  image.c = 0.765145;
-  image.d = 0.744728;
-  image.x0 = image.y0 = 0.1;
-  image.xmin = image.ymin = -2;
-  image.xmax = image.ymax = 2;
-  image.colour_scheme = Blue;
-  image.background = Black;
-  load_palette(image.colour_scheme, image.background);
-  render_attractor();
-  const std::vector<std::string> tune = notes();  // also writes the exit dump
-
+  const std::string dumps = dir_ + "/dumps";
+  // x stops the picture, Tab saves it, a key ends the wait after the tune, a key closes the box;
+  // then the summary's key and Esc in the menu. The idles keep each key from being drained early.
+  const RunResult run = run_velmorix({"--headless", "--keys=" + to_a_picture + "x<idle 1><Tab>kk<idle 1>x<idle 1><Esc>",
+                                      "--dump=" + dumps, "--sound-log=" + sound_log_});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const std::vector<std::string> stems = dump_stems(dumps);
+  auto first_picture = std::find_if(stems.begin(), stems.end(), [](const std::string& s) { return s.ends_with(".png"); });
+  ASSERT_LE(first_picture + 4, stems.end());
   IndexedPng stopped, labelled, marked;
-  ASSERT_TRUE(read_indexed_png(config.dump_dir + "/0001.png", stopped));  // read of x
-  ASSERT_TRUE(read_indexed_png(config.dump_dir + "/0002.png", labelled)); // read of Tab
-  ASSERT_TRUE(read_indexed_png(config.dump_dir + "/0003.png", marked));   // the key after the tune
+  ASSERT_TRUE(read_indexed_png(dumps + "/" + first_picture[0], stopped));   // the read of x
+  ASSERT_TRUE(read_indexed_png(dumps + "/" + first_picture[1], labelled));  // the read of Tab
+  ASSERT_TRUE(read_indexed_png(dumps + "/" + first_picture[2], marked));    // the key after the tune
+  const std::string box = text_of(dumps + "/" + first_picture[3]);
+
   DecodedGif gif;
   std::string error;
   ASSERT_TRUE(decode_gif("velmori1.gif", gif, error)) << error;
   ASSERT_EQ(gif.width, 640);
   ASSERT_EQ(gif.height, 480);
   EXPECT_TRUE(gif.pixels == stopped.pixels) << "the file is not the picture as it was stopped";
-  EXPECT_GT(std::count_if(stopped.pixels.begin(), stopped.pixels.end(), [](int p) { return p >= 5; }), 1000);
+  EXPECT_GT(std::count_if(stopped.pixels.begin(), stopped.pixels.end(), [](int p) { return p >= 5 && p <= 75; }), 1000);
   int label_pixels = 0;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 144; ++x) label_pixels += labelled.pixels[y * 640 + x] == 83;
@@ -70,7 +70,9 @@ TEST_F(SaveEndToEndTest, StopTabKeyKeySavesThePictureAsStopped) {
   EXPECT_EQ(marked.pixels[479 * 640 + 639], 479 / 8 + 2) << "the progress marks stay on the screen";
   EXPECT_NE(identify("velmori1.gif").find(" 256c "), std::string::npos) << identify("velmori1.gif");
   const std::string side = "\xE2\x95\x91";  // the box's double line, as the dump writes it
-  EXPECT_NE(text_dump_row(config.dump_dir + "/0004.txt", 3).find(side + " Image saved as velmori1.gif;  " + side),
-            std::string::npos);
-  EXPECT_EQ(tune, save_tune);
+  EXPECT_NE(box.find(side + " Image saved as velmori1.gif;  " + side), std::string::npos) << box;
+  EXPECT_NE(box.find(side + " Limit: 9 velmoriX.gif files.  " + side), std::string::npos) << box;
+  const std::vector<std::string> tones = notes();
+  EXPECT_NE(std::search(tones.begin(), tones.end(), save_tune.begin(), save_tune.end()), tones.end());
+  EXPECT_FALSE(std::filesystem::exists("velmori2.gif"));
 }
