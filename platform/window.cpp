@@ -1,10 +1,127 @@
-// Placeholder until the SDL window lands.
+// The window back end, on the program's side: keys, waits, the speaker, the mouse and the end.
+// The window itself runs on a thread of its own (window_video.cpp), so that showing a frame
+// costs the program only a copy of the screen, and its key test only one load.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/program.h"
+#include "platform/window_audio.h"
+#include "platform/window_link.h"
+#include "platform/window_video.h"
 
-std::unique_ptr<Backend> make_window_backend() {
-  std::fprintf(stderr, "velmorix: no window back end; try --headless\n");
-  program_exit(2);
-}
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Window final : public Backend {
+ public:
+  Window() {
+    thread_ = std::thread(run_window, std::ref(link_), std::ref(speaker_));
+    std::unique_lock lock(link_.mutex);
+    link_.to_program.wait(lock, [this] { return link_.started || !link_.failure.empty(); });
+    if (link_.started) return;
+    std::string failure = link_.failure;
+    lock.unlock();
+    thread_.join();
+    std::fprintf(stderr, "velmorix: cannot open a window (%s); use --headless to run without one\n", failure.c_str());
+    program_exit(2);
+  }
+
+  ~Window() override { finish(); }
+
+  bool key_waiting() override {
+    if (link_.attention.load(std::memory_order_relaxed)) service();
+    return !codes_.empty();
+  }
+
+  int read_key() override {
+    for (;;) {
+      service();
+      if (!codes_.empty()) {
+        int code = codes_.front();
+        codes_.pop_front();
+        return code;
+      }
+      wait_for_attention(Clock::now() + std::chrono::seconds(1));
+    }
+  }
+
+  void delay(unsigned ms) override {
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      service();
+      if (Clock::now() >= end) return;
+      wait_for_attention(end);
+    }
+  }
+
+  void tone(unsigned hz) override { speaker_.tone(hz); }
+  void silence() override { speaker_.tone(0); }
+  long seconds() override { return static_cast<long>(std::time(nullptr)); }
+
+  int mouse_buttons() override {
+    if (link_.attention.load(std::memory_order_relaxed)) service();
+    return link_.buttons_down.load() | link_.buttons_pressed.exchange(0);
+  }
+
+  void mouse_visible(bool visible) override { link_.mouse_cursor.store(visible); }
+
+  void stop() override {
+    speaker_.tone(0);
+    finish();
+  }
+
+ private:
+  // Answers the window: a copy of the screen when one is wanted, the keys typed, the hold of
+  // Pause, and the end when the window was closed.
+  void service() {
+    std::unique_lock lock(link_.mutex);
+    for (;;) {
+      link_.attention.store(false, std::memory_order_relaxed);
+      if (link_.frame_wanted) {
+        capture_screen(link_.frame);
+        link_.frame_wanted = false;
+        link_.frame_ready = true;
+      }
+      codes_.insert(codes_.end(), link_.keys.begin(), link_.keys.end());
+      link_.keys.clear();
+      if (link_.closed) {
+        lock.unlock();
+        program_exit(0);
+      }
+      if (!link_.paused) return;
+      link_.to_program.wait(lock, [this] { return link_.attention.load(std::memory_order_relaxed); });
+    }
+  }
+
+  void wait_for_attention(Clock::time_point until) {
+    std::unique_lock lock(link_.mutex);
+    link_.to_program.wait_until(lock, until, [this] { return link_.attention.load(std::memory_order_relaxed); });
+  }
+
+  void finish() {
+    if (!thread_.joinable()) return;
+    // Xlib calls exit() on the window's thread when the display fails or our window is
+    // destroyed under us; end at once, before the program's thread runs on into freed state.
+    if (thread_.get_id() == std::this_thread::get_id()) std::_Exit(1);
+    {
+      std::lock_guard lock(link_.mutex);
+      link_.stop = true;
+    }
+    thread_.join();
+  }
+
+  WindowLink link_;
+  Speaker speaker_;
+  std::thread thread_;
+  std::deque<int> codes_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_window_backend() { return std::make_unique<Window>(); }

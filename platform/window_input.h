@@ -1,0 +1,19 @@
+#pragma once
+// Keyboard and mouse events of the window, turned into what the program sees. Runs on the
+// window's thread. Not for use above platform/.
+#include <SDL.h>
+
+#include "platform/window_link.h"
+
+enum class InputAction { None, ToggleFullscreen };
+
+class Input {
+ public:
+  InputAction handle(const SDL_Event& event, WindowLink& link);
+
+ private:
+  InputAction key_down(const SDL_KeyboardEvent& key, WindowLink& link);
+  void text(const char* utf8, WindowLink& link);
+  // Whether the text that the last key press types is the key's character.
+  bool text_allowed_ = true;
+};

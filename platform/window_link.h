@@ -1,0 +1,42 @@
+#pragma once
+// The meeting point of the program's thread and the window's thread. The window's thread owns
+// everything SDL; the program's thread owns the machine and hands copies of the screen over.
+// Not for use above platform/.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/window_screen.h"
+
+struct WindowLink {
+  std::mutex mutex;
+  std::condition_variable to_program;  // attention was raised, or the window has started
+  // Read without the lock in the program's key test, so that it costs one load.
+  std::atomic<bool> attention{false};
+
+  // Window to program, under the mutex.
+  bool started = false;
+  std::string failure;       // why the window could not open
+  std::vector<int> keys;     // codes typed since the program last looked
+  bool frame_wanted = false;
+  bool paused = false;       // the Pause key holds the program
+  bool closed = false;
+
+  // Program to window, under the mutex.
+  ScreenState frame;         // the screen as it stood when a frame was wanted
+  bool frame_ready = false;
+  bool stop = false;
+
+  // Lock-free both ways.
+  std::atomic<bool> mouse_cursor{false};  // the driver's cursor is showing
+  std::atomic<int> buttons_down{0};       // bit 0 left, bit 1 right
+  std::atomic<int> buttons_pressed{0};    // pressed since the program last asked
+
+  // With the mutex held: tell the program there is something for it.
+  void raise() {
+    attention.store(true, std::memory_order_relaxed);
+    to_program.notify_all();
+  }
+};
