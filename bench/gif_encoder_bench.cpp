@@ -64,7 +64,7 @@ std::size_t encode_ours(const std::vector<std::uint8_t>& pixels) {
   sub_block_writer = collect_sub_block;
   init_code_packer();
   reset_string_table();
-  for (std::uint8_t p : pixels) encode_pixel(p);
+  for (std::size_t row = 0; row < pixels.size(); row += width) encode_pixels(pixels.data() + row, width);
   finish_encoding();
   release_encoder_buffers();
   return our_output.size() + gif_bytes_around_data;

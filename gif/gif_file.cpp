@@ -42,9 +42,14 @@ void encode_screen(std::uint16_t width, std::uint16_t height) {
   init_code_packer();
   reset_string_table();
   video.current_bank = -1;
+  std::uint8_t row[1280];  // the widest mode's row, read pixel by pixel, encoded in one go
   for (std::uint16_t y = 0; y < height; ++y) {
-    for (std::uint16_t x = 0; x < width; ++x)
-      encode_pixel(get_pixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
+    for (std::uint16_t x = 0; x < width;) {
+      std::size_t count = 0;
+      for (; count < sizeof row && x < width; ++count, ++x)
+        row[count] = get_pixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+      encode_pixels(row, count);
+    }
     draw_progress_mark(width, y);
   }
   finish_encoding();

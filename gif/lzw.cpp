@@ -51,11 +51,9 @@ inline bool same_string(const std::uint8_t* entry, const std::uint8_t* string, u
 }
 
 // The slot of the current string's entry, or the empty slot where it would go.
-int search_slots(unsigned length) {
-  const std::uint8_t* const store = string_store;
-  const std::uint8_t* const string = current_string;
-  const std::uint16_t* const slots = string_slots;
-  unsigned slot = string_hash % string_slot_count + 1;
+inline int search_slots(const std::uint16_t* slots, const std::uint8_t* store, const std::uint8_t* string,
+                        unsigned length, std::uint16_t hash) {
+  unsigned slot = hash % string_slot_count + 1;
   if (slot == string_slot_count) slot = 0;
   for (std::size_t tries = 0; tries < string_slot_count; ++tries) {
     const std::uint16_t offset = slots[slot];
@@ -83,6 +81,22 @@ void apply_width_rule() {
 void emit_data_code(std::uint16_t code) {
   emit_code(code);
   ++codes_since_clear;
+}
+
+// The current string has no entry, or is as long as strings get: the string without its last
+// pixel goes out, and the full string becomes the next entry. Kept out of the pixel loop.
+[[gnu::noinline]] void string_ends(std::uint8_t pixel, unsigned length, int slot, bool found) {
+  emit_data_code(prefix_code);
+  if (!found && slot != no_slot) add_entry(static_cast<unsigned>(slot), length);
+  current_string[0] = 1;
+  current_string[1] = pixel;
+  prefix_code = pixel;
+  apply_width_rule();
+  if (257 + codes_since_clear > code_limit || store_used > store_limit) {
+    emit_data_code(prefix_code);
+    apply_width_rule();
+    reset_string_table();
+  }
 }
 
 }  // namespace
@@ -121,35 +135,39 @@ void reset_string_table() {
   std::memset(string_slots, 0, string_slot_count * sizeof string_slots[0]);
 }
 
-void encode_pixel(std::uint8_t pixel) {
-  const unsigned length = ++current_string[0];
-  current_string[length] = pixel;
-  if (length == 1) {
-    prefix_code = pixel;
-    return;
+void encode_pixel(std::uint8_t pixel) { encode_pixels(&pixel, 1); }
+
+// The state lives in locals while strings grow, and goes back to the records when one ends.
+void encode_pixels(const std::uint8_t* pixels, std::size_t count) {
+  std::uint8_t* const string = current_string;
+  const std::uint8_t* const store = string_store;
+  const std::uint16_t* const slots = string_slots;
+  unsigned length = string[0];
+  std::uint16_t hash = string_hash;
+  std::uint16_t prefix = prefix_code;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t pixel = pixels[i];
+    string[0] = static_cast<std::uint8_t>(++length);
+    string[length] = pixel;
+    if (length == 1) {
+      prefix = pixel;
+      continue;
+    }
+    hash = length == 2 ? static_cast<std::uint16_t>(static_cast<std::uint16_t>((string[1] + 1) * 301) * (pixel + 2) + 1)
+                       : static_cast<std::uint16_t>(hash * (pixel + length) + 1);
+    const int slot = search_slots(slots, store, string, length, hash);
+    const std::uint16_t offset = slot == no_slot ? 0 : slots[slot];
+    if (offset != 0 && length < longest_string) {
+      prefix = static_cast<std::uint16_t>(store[offset] | store[offset + 1] << 8);
+      continue;
+    }
+    prefix_code = prefix;
+    string_ends(pixel, length, slot, offset != 0);
+    length = string[0];
+    prefix = prefix_code;
   }
-  if (length == 2)
-    string_hash = static_cast<std::uint16_t>(static_cast<std::uint16_t>((current_string[1] + 1) * 301) * (pixel + 2) + 1);
-  else
-    string_hash = static_cast<std::uint16_t>(string_hash * (pixel + length) + 1);
-  const int slot = search_slots(length);
-  const std::uint16_t offset = slot == no_slot ? 0 : string_slots[slot];
-  if (offset != 0 && length < longest_string) {
-    prefix_code = static_cast<std::uint16_t>(string_store[offset] | string_store[offset + 1] << 8);
-    return;
-  }
-  // The string without its last pixel goes out; the full string becomes the next entry.
-  emit_data_code(prefix_code);
-  if (offset == 0 && slot != no_slot) add_entry(static_cast<unsigned>(slot), length);
-  current_string[0] = 1;
-  current_string[1] = pixel;
-  prefix_code = pixel;
-  apply_width_rule();
-  if (257 + codes_since_clear > code_limit || store_used > store_limit) {
-    emit_data_code(prefix_code);
-    apply_width_rule();
-    reset_string_table();
-  }
+  string_hash = hash;
+  prefix_code = prefix;
 }
 
 void finish_encoding() {

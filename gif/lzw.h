@@ -26,9 +26,10 @@ bool obtain_encoder_buffers();   // current_string, string_store, string_slots; 
 void release_encoder_buffers();
 
 // In this order, with code_width set to 9 first: init_code_packer, reset_string_table,
-// encode_pixel for every pixel in row order, finish_encoding.
+// encode_pixel for every pixel in row order (or encode_pixels for runs of them), finish_encoding.
 void init_code_packer();
 void reset_string_table();       // writes the clear code, then empties the table
 void encode_pixel(std::uint8_t pixel);
+void encode_pixels(const std::uint8_t* pixels, std::size_t count);  // the same, pixel after pixel
 void finish_encoding();          // the pending string's code, the end code, the last sub-block
 void emit_code(std::uint16_t code);
