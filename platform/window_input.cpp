@@ -21,6 +21,7 @@ void push(WindowLink& link, const DosKey& key) {
 InputAction Input::handle(const SDL_Event& event, WindowLink& link) {
   switch (event.type) {
     case SDL_KEYDOWN: return key_down(event.key, link);
+    case SDL_KEYUP: text_allowed_ = true; break;  // text without a key press of its own is welcome
     case SDL_TEXTINPUT: text(event.text.text, link); break;
     case SDL_MOUSEBUTTONDOWN:
       link.buttons_down.fetch_or(button_bit(event.button.button));

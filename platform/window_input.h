@@ -14,6 +14,7 @@ class Input {
  private:
   InputAction key_down(const SDL_KeyboardEvent& key, WindowLink& link);
   void text(const char* utf8, WindowLink& link);
-  // Whether the text that the last key press types is the key's character.
+  // Whether the text that follows a key press is the key's character; X11 delivers a key's
+  // text right after its press, before its release.
   bool text_allowed_ = true;
 };

@@ -87,7 +87,7 @@ void capture_screen(ScreenState& state) {
   state.pixels.resize(size);
   // Rows past the end of video memory are black.
   std::size_t present = std::min<std::size_t>(size, machine.memory_size);
-  std::memcpy(state.pixels.data(), machine.memory.data(), present);
+  if (present) std::memcpy(state.pixels.data(), machine.memory.data(), present);
   std::fill(state.pixels.begin() + present, state.pixels.end(), 0);
   std::memcpy(state.dac, machine.dac, sizeof state.dac);
   std::memcpy(state.cells, machine.cells, sizeof state.cells);

@@ -79,7 +79,8 @@ void prefer_real_displays() {
     std::string_view name = SDL_GetVideoDriver(i);
     if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
     if (name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;  // it would complain on stderr
-    drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
 }
@@ -263,4 +264,5 @@ void run_window(WindowLink& link, Speaker& speaker) {
   }
   if (opened) video.run();
   video.close();
+  if (!opened) SDL_Quit();  // no window was shown: SDL can go entirely
 }
