@@ -1,0 +1,182 @@
+// One interactive cycle in a real window on the X display, typed with xdotool.
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb light_grey{0xAA, 0xAA, 0xAA};
+constexpr Rgb magenta{0xAA, 0x00, 0xAA};
+constexpr Rgb light_magenta{0xFF, 0x55, 0xFF};
+constexpr Rgb light_red{0xFF, 0x55, 0x55};
+constexpr Rgb light_blue{0x55, 0x55, 0xFF};
+
+// A screenshot of the window, looked at in the 80 x 25 cells of the text screen.
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;  // RGB
+
+  // Share of the pixels of a cell (1-based column and row) that show about this colour.
+  double share(int column, int row, Rgb colour) const {
+    int x0 = (column - 1) * width / 80, x1 = column * width / 80;
+    int y0 = (row - 1) * height / 25, y1 = row * height / 25;
+    int near = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all) {
+        const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
+        near += std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b) < 60;
+      }
+    return all ? double(near) / all : 0.0;
+  }
+};
+
+bool read_rgb_png(const std::string& path, Screenshot& shot) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  shot.width = static_cast<int>(image.width);
+  shot.height = static_cast<int>(image.height);
+  shot.pixels.resize(PNG_IMAGE_SIZE(image));
+  bool ok = png_image_finish_read(&image, nullptr, shot.pixels.data(), 0, nullptr);
+  png_image_free(&image);
+  return ok;
+}
+
+std::string output_of(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+  }
+  return text;
+}
+
+class WindowRun {
+ public:
+  explicit WindowRun(const std::string& dir) : dir_(dir) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      execl(VELMORIX_BINARY, VELMORIX_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~WindowRun() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The program's own window, by its process id, once it is mapped.
+  bool find_window() {
+    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end && running();) {
+      window_ = output_of("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name '^VELMORIX$' 2>/dev/null");
+      if (!window_.empty()) {
+        window_ = window_.substr(0, window_.find('\n'));
+        return true;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  // Focus and key in one command, so that no other window takes the key.
+  void keys(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + name + " >/dev/null 2>&1").c_str());
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+
+  Screenshot screenshot() {
+    Screenshot shot;
+    std::string path = dir_ + "/window.png";
+    std::remove(path.c_str());
+    // A window that has gone can leave import waiting for ever.
+    std::system(("timeout 10 import -window " + window_ + " png:" + path + " >/dev/null 2>&1").c_str());
+    read_rgb_png(path, shot);
+    return shot;
+  }
+
+  // Takes screenshots until one shows what is wanted, for up to 20 seconds, while the program runs.
+  bool wait_for(const std::function<bool(const Screenshot&)>& shown, Screenshot& last) {
+    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end && running();) {
+      last = screenshot();
+      if (last.width > 0 && shown(last)) return true;
+      std::this_thread::sleep_for(200ms);
+    }
+    return false;
+  }
+
+  int exit_code() {
+    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end && running();)
+      std::this_thread::sleep_for(100ms);
+    return exited_ ? exit_code_ : -1;
+  }
+
+  bool running() {
+    int status = 0;
+    if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return !exited_;
+  }
+
+ private:
+  std::string dir_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exit_code_ = -1;
+  std::string window_;
+};
+
+// Box B of the dialogue, grey on the light magenta backdrop, with the exponent on row 16.
+bool dialogue_with_exponent(const Screenshot& s) {
+  return s.share(60, 10, light_grey) > 0.9 && s.share(40, 21, light_grey) < 0.1 && s.share(5, 3, light_magenta) > 0.1 &&
+         s.share(14, 10, magenta) > 0.05 && s.share(69, 10, magenta) > 0.1 && s.share(20, 16, magenta) > 0.05;
+}
+bool summary(const Screenshot& s) { return s.share(5, 3, light_red) > 0.1 && s.share(40, 12, light_grey) > 0.5; }
+bool menu(const Screenshot& s) { return s.share(5, 3, light_blue) > 0.1 && s.share(40, 18, light_grey) > 0.9; }
+
+}  // namespace
+
+TEST(InteractiveWindow, OneCycleTypedIntoTheWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  WindowRun run(temporary_directory("window"));
+  ASSERT_TRUE(run.find_window());
+  run.keys({"Escape", "b", "d", "Return", "Return", "a", "a", "a", "a"});
+  run.keys(std::vector<std::string>(8, "Return"));
+  Screenshot shot;
+  ASSERT_TRUE(run.wait_for(dialogue_with_exponent, shot))
+      << "the dialogue's box; inside grey " << shot.share(60, 10, light_grey) << ", shadow "
+      << shot.share(69, 10, magenta) << ", exponent " << shot.share(20, 16, magenta);
+  run.keys({"a"});
+  std::this_thread::sleep_for(1s);
+  run.keys({"x"});
+  std::this_thread::sleep_for(300ms);
+  run.keys({"x"});
+  EXPECT_TRUE(run.wait_for(summary, shot)) << "the summary after the picture";
+  run.keys({"x"});
+  EXPECT_TRUE(run.wait_for(menu, shot)) << "the menu again";
+  run.keys({"Escape"});
+  EXPECT_EQ(run.exit_code(), 0);
+}
