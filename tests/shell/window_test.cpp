@@ -1,4 +1,5 @@
-// One interactive cycle in a real window on the X display, typed with xdotool.
+// One interactive cycle in a real window on a virtual X display, typed with xdotool.
+#include <fcntl.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -68,12 +70,51 @@ std::string output_of(const std::string& command) {
   return text;
 }
 
+// An X display of the test's own, so that no other window covers this one or takes its keys.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(pipe_ends[0]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string fd = std::to_string(pipe_ends[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    char number[16] = {};
+    ssize_t got = read(pipe_ends[0], number, sizeof number - 1);  // the server writes it once it listens
+    close(pipe_ends[0]);
+    if (got > 0) {
+      name_ = ":";
+      name_.append(number, std::strcspn(number, "\n"));
+    }
+  }
+  ~PrivateDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
 class WindowRun {
  public:
-  explicit WindowRun(const std::string& dir) : dir_(dir) {
+  WindowRun(const std::string& display, const std::string& dir) : display_(display), dir_(dir) {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("DISPLAY", display.c_str(), 1);
       execl(VELMORIX_BINARY, VELMORIX_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -85,10 +126,11 @@ class WindowRun {
     }
   }
 
-  // The program's own window, by its process id, once it is mapped.
+  // The program's window, once it is mapped.
   bool find_window() {
     for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end && running();) {
-      window_ = output_of("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name '^VELMORIX$' 2>/dev/null");
+      window_ = output_of(on_display("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                                     " --name '^VELMORIX$' 2>/dev/null"));
       if (!window_.empty()) {
         window_ = window_.substr(0, window_.find('\n'));
         return true;
@@ -98,10 +140,9 @@ class WindowRun {
     return false;
   }
 
-  // Focus and key in one command, so that no other window takes the key.
   void keys(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      std::system(("timeout 10 xdotool windowfocus --sync " + window_ + " key " + name + " >/dev/null 2>&1").c_str());
+      std::system(on_display("timeout 10 xdotool key --window " + window_ + " " + name + " >/dev/null 2>&1").c_str());
       std::this_thread::sleep_for(50ms);
     }
   }
@@ -111,7 +152,7 @@ class WindowRun {
     std::string path = dir_ + "/window.png";
     std::remove(path.c_str());
     // A window that has gone can leave import waiting for ever.
-    std::system(("timeout 10 import -window " + window_ + " png:" + path + " >/dev/null 2>&1").c_str());
+    std::system(on_display("timeout 10 import -window " + window_ + " png:" + path + " >/dev/null 2>&1").c_str());
     read_rgb_png(path, shot);
     return shot;
   }
@@ -142,6 +183,9 @@ class WindowRun {
   }
 
  private:
+  std::string on_display(const std::string& command) const { return "DISPLAY=" + display_ + " " + command; }
+
+  std::string display_;
   std::string dir_;
   pid_t pid_ = -1;
   bool exited_ = false;
@@ -161,7 +205,9 @@ bool menu(const Screenshot& s) { return s.share(5, 3, light_blue) > 0.1 && s.sha
 
 TEST(InteractiveWindow, OneCycleTypedIntoTheWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  WindowRun run(temporary_directory("window"));
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  WindowRun run(display.name(), temporary_directory("window"));
   ASSERT_TRUE(run.find_window());
   run.keys({"Escape", "b", "d", "Return", "Return", "a", "a", "a", "a"});
   run.keys(std::vector<std::string>(8, "Return"));
