@@ -60,7 +60,10 @@ class Headless final : public Backend {
     tone_hz_ = 0;
   }
 
-  void delay(unsigned ms) override { now_ms_ += ms; }
+  void delay(unsigned ms) override {
+    if (machine.config.on_delay) machine.config.on_delay(ms);
+    now_ms_ += ms;
+  }
   long seconds() override { return start_seconds_ + static_cast<long>(now_ms_ / 1000); }
 
   void stop() override {

@@ -28,6 +28,7 @@ struct PlatformConfig {
   long clock_start = -1;  // seconds since 1970; -1 means the real time
   std::string dump_dir;
   std::string sound_log;
+  void (*on_delay)(unsigned ms) = nullptr;  // called at each delay, to see what a wait shows
   // Both back ends.
   bool stats = false;
 };

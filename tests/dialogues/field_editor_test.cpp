@@ -3,6 +3,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "fractal/run_flags.h"
 #include "tests/screens/screen_text.h"
@@ -69,4 +71,21 @@ TEST(FieldEditor, KeySequencesGiveTheirValueAndLeaveTheFieldShowingIt) {
     EXPECT_EQ(run.beeps, c.beeps) << c.keys;
     EXPECT_EQ(run.restart, c.restart) << c.keys;
   }
+}
+
+// What the field shows during the one-second wait after a rejected entry.
+std::vector<std::string> shown_while_waiting;
+void note_field(unsigned ms) {
+  if (ms == 1000) shown_while_waiting.push_back(text_at(10, 5));
+}
+
+TEST(FieldEditor, ARejectedEntrySaysSoForASecond) {
+  shown_while_waiting.clear();
+  PlatformConfig config = with_keys("1-<Enter>+<Enter><Enter>");
+  config.on_delay = note_field;
+  power_on(config);
+  EXPECT_EQ(edit_number(10, 5, 15, 0.25), 0.25);
+  const std::vector<std::string> expected{"Not a valid float", "Not a valid float"};
+  EXPECT_EQ(shown_while_waiting, expected);
+  platform_stop();
 }

@@ -155,6 +155,36 @@ TEST(ModeMenu, RefusedModesShowTheirMessagesAndTheMenuAgain) {
   }
 }
 
+// What row 18 shows during each wait of two seconds.
+std::vector<std::string> refusal_messages;
+void note_refusal(unsigned ms) {
+  if (ms == 2000) refusal_messages.push_back(trimmed(row_text(18, 21, 66)));
+}
+
+TEST(ModeMenu, RefusalMessagesNameTheMode) {
+  struct Case {
+    PlatformConfig config;
+    const char* keys;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {board(256, {0x101, 0x103}), "da",
+       {"Mode 105H is not supported :-(", "Not enough video memory for mode 105H"}},
+      {board(512), "ea", {"Not enough video memory for mode 107H"}},
+      {board(4096, {0x101, 0x105}), "ca", {"Mode 103H is not supported :-("}},
+  };
+  for (const Case& c : cases) {
+    refusal_messages.clear();
+    PlatformConfig config = with_keys(c.keys, c.config);
+    config.on_delay = note_refusal;
+    power_on(config);
+    vesa_present = detect_vesa();
+    EXPECT_EQ(select_graphics_mode(), 0);
+    EXPECT_EQ(refusal_messages, c.messages);
+    platform_stop();
+  }
+}
+
 TEST(ModeMenu, AfterARefusalRow18IsBlankAndNoLetterBlinks) {
   power_on(with_keys("d", board(256, {0x101})));
   vesa_present = detect_vesa();
