@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -103,15 +105,33 @@ void report(benchmark::State& state, const std::vector<std::uint8_t>& pixels, st
   state.counters["size_vs_giflib"] = static_cast<double>(size) / static_cast<double>(encode_giflib(pixels));
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Best of a few giflib encodes of the screen, in seconds, as the yardstick for ours in this run.
+double best_giflib_seconds(const std::vector<std::uint8_t>& pixels) {
+  double best = 1e9;
+  for (int i = 0; i < 7; ++i) {
+    const auto start = Clock::now();
+    encode_giflib(pixels);
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return best;
+}
+
 void ours(benchmark::State& state) {
   const auto& pixels = screen(static_cast<int>(state.range(0)));
+  const double giflib_seconds = best_giflib_seconds(pixels);
+  double best = 1e9;
   std::size_t size = 0;
   for (auto _ : state) {
+    const auto start = Clock::now();
     size = encode_ours(pixels);
     benchmark::DoNotOptimize(our_output.data());
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
   }
   state.SetLabel(screen_names[state.range(0)]);
   report(state, pixels, size);
+  state.counters["speed_vs_giflib"] = giflib_seconds / best;  // above 1: ours is faster
 }
 
 void giflib(benchmark::State& state) {
