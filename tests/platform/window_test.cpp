@@ -79,7 +79,8 @@ struct Shot {
 
 bool screenshot(const std::string& id, Shot& shot) {
   std::string path = temporary_directory("shot") + "/window.png";
-  if (!shell("import -window " + id + " png:" + path)) return false;
+  // On top, so that no other test's window on the same display covers part of it.
+  if (!shell("xdotool windowraise " + id) || !shell("import -window " + id + " png:" + path)) return false;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
