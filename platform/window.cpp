@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/backend.h"

@@ -62,7 +62,8 @@ void draw_text(const ScreenState& state, Blink blink, std::uint32_t* pixels, int
 // Mode 12h: BIOS teletype text, 8 x 16 glyphs in the cells' foreground colours on black.
 void draw_teletype(const ScreenState& state, std::uint32_t* pixels, int pitch) {
   Size size = frame_size(state);
-  for (int y = 0; y < size.height; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, size.width, text_colours[0]);
+  for (int y = 0; y < size.height; ++y)
+    std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, size.width, text_colours[0]);
   const std::uint8_t* font = bios_font_8x16();
   for (int row = 0; row < console_rows; ++row)
     for (int line = 0; line < cell_height; ++line) {
@@ -111,13 +112,18 @@ Size display_size(Size frame) {
 Placement place_frame(Size display, Size output) {
   if (display.width <= 0 || display.height <= 0 || output.width <= 0 || output.height <= 0) return {};
   int factor = std::min(output.width / display.width, output.height / display.height);
-  int width = display.width * factor, height = display.height * factor;
+  long width = static_cast<long>(display.width) * factor, height = static_cast<long>(display.height) * factor;
   if (factor == 0) {
-    bool width_bound = static_cast<long>(output.width) * display.height <= static_cast<long>(output.height) * display.width;
-    width = width_bound ? output.width : static_cast<int>(static_cast<long>(output.height) * display.width / display.height);
-    height = width_bound ? static_cast<int>(static_cast<long>(output.width) * display.height / display.width) : output.height;
+    // Too small for even one: as wide or as tall as the output, whichever binds.
+    width = output.width;
+    height = width * display.height / display.width;
+    if (height > output.height) {
+      height = output.height;
+      width = height * display.width / display.height;
+    }
   }
-  return {(output.width - width) / 2, (output.height - height) / 2, width, height};
+  int w = static_cast<int>(width), h = static_cast<int>(height);
+  return {(output.width - w) / 2, (output.height - h) / 2, w, h};
 }
 
 Size grown_window(Size window, Size needed, Size room) {

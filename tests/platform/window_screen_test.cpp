@@ -58,7 +58,8 @@ TEST(WindowScreen, OnlyTheLineCharactersRepeatTheirEighthDotInTheNinth) {
     for (int line = 0; line < cell_height; ++line) {
       if (!font_dot(c.ch, 7, line)) continue;
       tested = true;
-      EXPECT_EQ(picture.dot(0, 0, 8, line), c.repeats ? light_grey : black) << std::hex << int(c.ch) << " line " << line;
+      EXPECT_EQ(picture.dot(0, 0, 8, line), c.repeats ? light_grey : black)
+          << std::hex << int(c.ch) << " line " << line;
     }
     EXPECT_TRUE(tested) << "the font has no eighth dot in " << std::hex << int(c.ch);
   }

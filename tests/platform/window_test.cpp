@@ -48,7 +48,9 @@ std::string shell_output(const std::string& command) {
   return out;
 }
 
-bool shell(const std::string& command) { return std::system(("timeout 10 " + command + " >/dev/null 2>&1").c_str()) == 0; }
+bool shell(const std::string& command) {
+  return std::system(("timeout 10 " + command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // The window of a process, once it has one.
 std::string window_of(pid_t pid) {
@@ -113,8 +115,8 @@ class Child {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
-      bool drop = std::any_of(unset.begin(), unset.end(), [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; });
-      if (!drop) env.push_back(entry);
+      auto named = [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; };
+      if (std::none_of(unset.begin(), unset.end(), named)) env.push_back(entry);
     }
     std::vector<std::string> args{VELMORIX_BINARY};
     args.insert(args.end(), arguments.begin(), arguments.end());
@@ -330,7 +332,8 @@ TEST_F(WindowTest, TheWindowGrowsForALargerModeAndKeepsItsSizeAfterwards) {
   std::sscanf(shell_output("xdotool getdisplaygeometry").c_str(), "%d %d", &desktop.width, &desktop.height);
   Size first = window_size(id);
   ASSERT_GT(first.width, 0);
-  Size large{std::max(first.width, std::min(1280, desktop.width)), std::max(first.height, std::min(1024, desktop.height))};
+  Size large{std::max(first.width, std::min(1280, desktop.width)),
+             std::max(first.height, std::min(1024, desktop.height))};
   ASSERT_EQ(vbe_set_mode(0x107), vbe_ok);
   EXPECT_TRUE(keep_waiting([&] { return window_size(id) == large; }))
       << window_size(id).width << "x" << window_size(id).height;
