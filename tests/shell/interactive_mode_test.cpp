@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "tests/support.h"
@@ -71,10 +72,21 @@ TEST(InteractiveMode, OneWholeCycleWithTheStandardDefaults) {
   auto first_picture = std::find_if(run.dumps.begin(), run.dumps.end(), [](const Dump& d) { return d.picture; });
   ASSERT_NE(first_picture, run.dumps.end());
   const Dump& accepted = *(first_picture - 1);
-  std::smatch exponent;
-  const std::regex exponent_line("Lyapunov exponent: (-?[0-9]+\\.[0-9]{6})  \\((-?[0-9]+\\.[0-9]{6}) base 2\\)");
-  ASSERT_TRUE(std::regex_search(accepted.text, exponent, exponent_line)) << accepted.text;
-  EXPECT_NEAR(std::stod(exponent[2]), std::stod(exponent[1]) * 1.442694, 1e-6);
+  std::size_t at = accepted.text.find("Lyapunov exponent: ");
+  ASSERT_NE(at, std::string::npos) << accepted.text;
+  std::string exponent_line = accepted.text.substr(at, accepted.text.find(')', at) + 1 - at);
+  double natural = 0, base2 = 0;
+  char natural_text[32] = {}, base2_text[32] = {};
+  ASSERT_EQ(std::sscanf(exponent_line.c_str(), "Lyapunov exponent: %31s  (%31s base 2)", natural_text, base2_text), 2)
+      << exponent_line;
+  for (const char* number : {natural_text, base2_text}) {
+    const char* point = std::strchr(number, '.');
+    ASSERT_NE(point, nullptr) << exponent_line;
+    EXPECT_EQ(std::strlen(point + 1), 6u) << "six decimals: " << exponent_line;
+  }
+  natural = std::stod(natural_text);
+  base2 = std::stod(base2_text);
+  EXPECT_NEAR(base2, natural * 1.442694, 1e-6);
 
   IndexedPng png;
   ASSERT_TRUE(read_indexed_png(run.dir + "/" + first_picture->stem + ".png", png));
@@ -91,7 +103,7 @@ TEST(InteractiveMode, OneWholeCycleWithTheStandardDefaults) {
                            "xmax:  1.800000000000", "ymin: -1.500000000000", "ymax:  1.500000000000",
                            "Formula: Standard", "x0: 0.100000000000  y0: 0.100000000000"})
     EXPECT_TRUE(shows(*summary, line)) << line << "\n" << summary->text;
-  EXPECT_TRUE(shows(*summary, exponent[0].str())) << "the exponent of the dialogue";
+  EXPECT_TRUE(shows(*summary, exponent_line)) << "the exponent of the dialogue";
   ASSERT_NE(summary + 1, run.dumps.end());
   EXPECT_TRUE(shows(*(summary + 1), menu)) << "then the menu again";
   EXPECT_EQ(run.dumps.back().stem.find("-exit") != std::string::npos, true);
