@@ -13,9 +13,6 @@
 namespace {
 
 constexpr int buffer_size = 18;
-constexpr int key_backspace = 8;
-constexpr int key_enter = 13;
-constexpr int key_esc = 27;
 
 void show_default(int column, int row, double default_value) {
   console_goto(column, row);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int key_esc = 27;
 constexpr int box_colour = 1;  // blue on light grey
 constexpr int box_background = 7;
 constexpr int echo_colour = 128 + 14;  // blinking yellow

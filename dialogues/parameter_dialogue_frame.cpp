@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int key_esc = 27;
 constexpr int text_colour = 5;  // magenta on light grey
 constexpr int box_background = 7;
 constexpr int confirm_colour = 128 + 11;  // blinking light cyan

@@ -13,10 +13,6 @@ AttractorHooks attractor_hooks;
 
 namespace {
 
-constexpr int key_esc = 27;
-constexpr int key_backspace = 8;
-constexpr int key_tab = 9;
-
 // The pixel a point falls on, truncated toward zero; false when it lies off the screen,
 // however far (the comparison is made before any conversion).
 inline bool screen_cell(double position, double scale, int size, std::int16_t& cell) {

@@ -4,6 +4,9 @@
 bool kb_hit();   // is a key waiting? Never blocks, never consumes
 int kb_read();   // wait for the next code: a character, or 0 and then a scan code
 
+// Codes of the keys the program names.
+enum KeyCode : int { key_backspace = 8, key_tab = 9, key_enter = 13, key_esc = 27 };
+
 // Scan codes of the extended keys (the second code after 0).
 enum ScanCode : int {
   scan_f1 = 59, scan_f2, scan_f3, scan_f4, scan_f5, scan_f6, scan_f7, scan_f8, scan_f9, scan_f10,

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int key_tab = 9;
-constexpr int key_esc = 27;
-
 constexpr const char* interactive_mode[] = {
     "INTERACTIVE MODE: At the parameter entry screens, press Enter to",
     "accept the default values for x0, y0, a, b, c, d and the other",

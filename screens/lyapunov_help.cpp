@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int key_backspace = 8;
-constexpr int key_tab = 9;
-constexpr int key_esc = 27;
 constexpr int text_colour = 10;
 constexpr int prompt_colour = 11;
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int key_esc = 27;
-
 constexpr const char* samples[] = {
     "-2.570031      -1.395348       1.039303        1.214590      Standard",
     "-2.759713       1.710489       1.483123        1.263417      Standard",
