@@ -1,0 +1,6 @@
+#pragma once
+// The pace of the emulated PC, counted in keyboard tests a second.
+
+// The key tests that follow belong to a show (the title, an automatic picture), which
+// --speed=auto paces; false again when the show is over.
+void pace_show(bool show);
