@@ -1,6 +1,7 @@
 #pragma once
 // What differs between the window and the headless back end. Not for use above platform/.
 #include <memory>
+#include <string>
 
 struct Backend {
   virtual ~Backend() = default;
@@ -13,6 +14,10 @@ struct Backend {
   virtual int mouse_buttons() = 0;
   virtual void mouse_visible(bool visible) = 0;
   virtual void stop() = 0;               // once, when the program ends
+  // The governor: `tests` key tests have been made at `pace` a second; let their time pass.
+  virtual void paced(long tests, long pace) = 0;
+  virtual void show_pace(const std::string&) {}  // the window's title names the pace
+  virtual double virtual_seconds() { return 0; }  // time that passed only on the emulated PC
 };
 
 extern std::unique_ptr<Backend> backend;

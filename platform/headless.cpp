@@ -52,19 +52,27 @@ class Headless final : public Backend {
   void tone(unsigned hz) override {
     silence();
     tone_hz_ = hz;
-    tone_start_ = now_ms_;
+    tone_start_ = now_ms();
   }
 
   void silence() override {
-    if (tone_hz_ && sound_log_) std::fprintf(sound_log_, "%lld %u %lld\n", tone_start_, tone_hz_, now_ms_ - tone_start_);
+    if (tone_hz_ && sound_log_) std::fprintf(sound_log_, "%lld %u %lld\n", tone_start_, tone_hz_, now_ms() - tone_start_);
     tone_hz_ = 0;
   }
 
   void delay(unsigned ms) override {
     if (machine.config.on_delay) machine.config.on_delay(ms);
-    now_ms_ += ms;
+    now_ns_ += ms * 1000000LL;
   }
-  long seconds() override { return start_seconds_ + static_cast<long>(now_ms_ / 1000); }
+  long seconds() override { return start_seconds_ + static_cast<long>(now_ns_ / 1000000000); }
+
+  // Each paced key test takes exactly 1/pace of a virtual second; the remainder is carried.
+  void paced(long tests, long pace) override {
+    long long total = tests * 1000000000LL + paced_remainder_;
+    now_ns_ += total / pace;
+    paced_remainder_ = total % pace;
+  }
+  double virtual_seconds() override { return static_cast<double>(now_ns_) / 1e9; }
 
   void stop() override {
     silence();
@@ -74,6 +82,8 @@ class Headless final : public Backend {
   }
 
  private:
+  long long now_ms() const { return now_ns_ / 1000000; }
+
   const ScriptKey* head() const {
     const auto& keys = machine.config.keys;
     return position_ < keys.size() ? &keys[position_] : nullptr;
@@ -96,7 +106,8 @@ class Headless final : public Backend {
   std::size_t position_ = 0;
   long unanswered_ = 0;
   long start_seconds_ = 0;
-  long long now_ms_ = 0;
+  long long now_ns_ = 0;  // the virtual clock
+  long long paced_remainder_ = 0;
   unsigned tone_hz_ = 0;
   long long tone_start_ = 0;
   FILE* sound_log_ = nullptr;

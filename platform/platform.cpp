@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include "platform/backend.h"
+#include "platform/governor.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
@@ -19,6 +20,7 @@ void platform_start(const PlatformConfig& config) {
   }
   bios_set_mode(3);
   backend = config.headless ? make_headless_backend() : make_window_backend();
+  governor_start();
 }
 
 void platform_stop() {

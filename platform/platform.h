@@ -12,6 +12,11 @@ struct ScriptKey {
   long idle = 0;
 };
 
+// The speed settings besides a number of keyboard tests a second.
+constexpr long speed_max = 0;     // nothing paced
+constexpr long speed_auto = -1;   // the shows paced, everything else flat out
+constexpr long speed_unset = -2;  // auto in the window, max headless
+
 struct PlatformConfig {
   bool headless = false;
   // The adapter and its VESA BIOS.
@@ -31,6 +36,8 @@ struct PlatformConfig {
   void (*on_delay)(unsigned ms) = nullptr;  // called at each delay, to see what a wait shows
   // Both back ends.
   bool stats = false;
+  long speed = speed_unset;  // keyboard tests a second, or one of the settings below
+
 };
 
 // Reads a key script; on error returns false and says which token at which position.

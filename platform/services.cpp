@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/environment.h"
+#include "platform/governor.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -16,7 +17,10 @@ namespace {
 std::uint32_t random_state = 1;
 }
 
-bool kb_hit() { return backend->key_waiting(); }
+bool kb_hit() {
+  if (pace_countdown != 0 && --pace_countdown == 0) governor_check();
+  return backend->key_waiting();
+}
 int kb_read() { return backend->read_key(); }
 
 void speaker_tone(unsigned frequency_hz) { backend->tone(frequency_hz); }
@@ -41,7 +45,7 @@ int rand_next() {
 
 double host_seconds() {
   using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+  return duration<double>(steady_clock::now().time_since_epoch()).count() + backend->virtual_seconds();
 }
 
 void mouse_reset() { backend->mouse_visible(false); }
@@ -59,6 +63,6 @@ bool stats_wanted() { return machine.config.stats; }
 void stats_report(const char* kind, int mode, long work, double seconds) {
   const char* unit = std::string_view(kind) == "map" ? "pixels" : "steps";
   double rate = seconds > 0 ? work / seconds : 0.0;
-  std::fprintf(stderr, "stats: kind=%s mode=%Xh %s=%ld seconds=%.3f rate=%.0f\n", kind, mode, unit, work,
-               seconds, rate);
+  std::fprintf(stderr, "stats: kind=%s mode=%Xh %s=%ld seconds=%.3f rate=%.0f %s\n", kind, mode, unit, work,
+               seconds, rate, pace_stats());
 }

@@ -4,3 +4,5 @@
 // The key tests that follow belong to a show (the title, an automatic picture), which
 // --speed=auto paces; false again when the show is over.
 void pace_show(bool show);
+
+long pace_in_effect();  // keyboard tests a second allowed now; 0 when unpaced

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/governor.h"
 #include "platform/program.h"
 #include "platform/window_audio.h"
 #include "platform/window_link.h"
@@ -78,6 +79,37 @@ class Window final : public Backend {
     finish();
   }
 
+  // Sleeps until the tests made since the span began are due at this pace. A program that fell
+  // behind (held by Pause, a window drag, a stopped process, or slower than its pace) owes
+  // nothing: the span starts again, so that no burst follows.
+  void paced(long tests, long pace) override {
+    Clock::time_point now = Clock::now();
+    if (pace != span_pace_) {
+      span_pace_ = pace;
+      span_start_ = now;
+      span_tests_ = 0;
+    }
+    span_tests_ += tests;
+    Clock::time_point due = span_start_ + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(double(span_tests_) / pace));
+    if (now > due + slack) {
+      span_start_ = now;
+      span_tests_ = 0;
+      return;
+    }
+    while (now < due) {
+      service();
+      wait_for_attention(due);
+      now = Clock::now();
+    }
+  }
+
+  void show_pace(const std::string& title) override {
+    std::lock_guard lock(link_.mutex);
+    link_.title = title;
+    link_.title_changed = true;
+  }
+
  private:
   // Answers the window: a copy of the screen when one is wanted, the keys typed, the hold of
   // Pause, and the end when the window was closed.
@@ -92,6 +124,13 @@ class Window final : public Backend {
       }
       codes_.insert(codes_.end(), link_.keys.begin(), link_.keys.end());
       link_.keys.clear();
+      if (link_.speed_steps) {
+        int rungs = link_.speed_steps;
+        link_.speed_steps = 0;
+        lock.unlock();
+        speed_step(rungs);
+        lock.lock();
+      }
       if (link_.closed) {
         lock.unlock();
         program_exit(0);
@@ -118,8 +157,13 @@ class Window final : public Backend {
     thread_.join();
   }
 
+  static constexpr std::chrono::milliseconds slack{10};  // how far behind its pace the program may run
+
   WindowLink link_;
   Speaker speaker_;
+  long span_pace_ = 0;
+  Clock::time_point span_start_;
+  long span_tests_ = 0;
   std::thread thread_;
   std::deque<int> codes_;
 };

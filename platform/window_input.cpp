@@ -33,9 +33,10 @@ InputAction Input::handle(const SDL_Event& event, WindowLink& link) {
   return InputAction::None;
 }
 
-// Pause holds the program until the next key, which is swallowed with its text. X11 gives
-// Alt+letter typed text as well, so a key's code comes from its scancode and modifiers and
-// its text counts only without Ctrl and Alt.
+// Pause holds the program until the next key, which is swallowed with its text; Ctrl+F11 and
+// Ctrl+F12 set the pace and never reach the program. X11 gives Alt+letter typed text as well,
+// so a key's code comes from its scancode and modifiers and its text counts only without Ctrl
+// and Alt.
 InputAction Input::key_down(const SDL_KeyboardEvent& key, WindowLink& link) {
   SDL_Scancode scancode = key.keysym.scancode;
   Uint16 modifiers = key.keysym.mod;
@@ -50,6 +51,11 @@ InputAction Input::key_down(const SDL_KeyboardEvent& key, WindowLink& link) {
   }
   if (scancode == SDL_SCANCODE_PAUSE) {
     link.paused = true;
+    link.raise();
+    return InputAction::None;
+  }
+  if ((scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12) && (modifiers & KMOD_CTRL)) {
+    link.speed_steps += scancode == SDL_SCANCODE_F12 ? 1 : -1;  // the emulator's, not the program's
     link.raise();
     return InputAction::None;
   }

@@ -22,11 +22,14 @@ struct WindowLink {
   std::vector<int> keys;     // codes typed since the program last looked
   bool frame_wanted = false;
   bool paused = false;       // the Pause key holds the program
+  int speed_steps = 0;       // Ctrl+F12 presses less Ctrl+F11 presses
   bool closed = false;
 
   // Program to window, under the mutex.
   ScreenState frame;         // the screen as it stood when a frame was wanted
   bool frame_ready = false;
+  std::string title;         // the window's title, naming the pace
+  bool title_changed = false;
   bool stop = false;
 
   // Lock-free both ways.

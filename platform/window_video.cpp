@@ -156,6 +156,10 @@ void Video::close_requested() {
 bool Video::exchange() {
   std::lock_guard lock(link_.mutex);
   if (link_.stop) return false;
+  if (link_.title_changed) {
+    SDL_SetWindowTitle(window_, link_.title.c_str());
+    link_.title_changed = false;
+  }
   if (link_.frame_ready) {
     std::swap(link_.frame, arrived_);
     link_.frame_ready = false;

@@ -40,7 +40,8 @@ bool read_file(const std::string& path, std::string& content) {
 const std::set<std::string> flag_names{"--headless", "--no-vesa", "--windows", "--no-fpu",
                                        "--stats",    "--help",    "--version"};
 const std::set<std::string> valued_names{"--vesa-modes", "--vram-kb", "--window-kb", "--granularity-kb", "--clock",
-                                         "--keys",       "--keys-file", "--dump",    "--sound-log"};
+                                         "--keys",       "--keys-file", "--dump",    "--sound-log",
+                                         "--speed"};
 
 struct Parser {
   Options& options;
@@ -91,6 +92,12 @@ struct Parser {
     } else if (name == "--clock") {
       if (!number(name, value, 0, 4102444800L, n)) return false;
       config.clock_start = n;
+    } else if (name == "--speed") {
+      if (value == "auto") config.speed = speed_auto;
+      else if (value == "max") config.speed = speed_max;
+      else if (!parse_long(value, 10, 100, 1000000000L, config.speed))
+        return fail("velmorix: --speed wants auto, max or a number of steps a second from 100 to 1000000000, not '" +
+                    value + "'");
     } else if (name == "--keys") {
       keys = value;
       keys_given = true;
@@ -154,6 +161,8 @@ const char* usage_text() {
          "  --dump=DIR           headless screen dumps at every key read and at exit\n"
          "  --sound-log=FILE     headless log of every tone\n"
          "  --stats              one line of figures per picture on stderr\n"
+         "  --speed=auto|max|N   key tests a second: auto paces the title and automatic\n"
+         "                       pictures at 30000 (default in the window; headless: max)\n"
          "  --no-vesa            no VESA BIOS: mode 13h only\n"
          "  --vesa-modes=LIST    the VESA modes listed, in hex (default 100,...,107)\n"
          "  --vram-kb=N          video memory in KB (default 4096)\n"

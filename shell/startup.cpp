@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
+#include "platform/speed.h"
 #include "platform/video.h"
 #include "screens/help_screens.h"
 #include "shell/program.h"
@@ -50,6 +51,7 @@ void start_up() {
     video.mode = 0x13;
     if (!automatic_mode) no_vesa_notice();
   }
+  if (automatic_mode) pace_show(true);  // automatic mode is one long show, pictures and all
   attractor_hooks.exit_program = exit_program;
   attractor_hooks.show_parameters = show_parameters;
   if (!automatic_mode) help_screens();

@@ -25,6 +25,7 @@
 #include "platform/mouse.h"
 #include "platform/platform.h"
 #include "platform/program.h"
+#include "platform/speed.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 #include "platform/window_screen.h"
@@ -55,7 +56,7 @@ bool shell(const std::string& command) {
 // The window of a process, once it has one.
 std::string window_of(pid_t pid) {
   for (auto end = Clock::now() + patience; Clock::now() < end;) {
-    std::istringstream ids(shell_output("xdotool search --pid " + std::to_string(pid) + " --name '^VELMORIX$'"));
+    std::istringstream ids(shell_output("xdotool search --pid " + std::to_string(pid) + " --name '^VELMORIX'"));
     std::string id;
     if (ids >> id) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -189,8 +190,7 @@ class WindowTest : public ::testing::Test {
   }
 
   // The program's own window, in this process.
-  std::string power_on_window() {
-    PlatformConfig config;
+  std::string power_on_window(PlatformConfig config = {}) {
     platform_start(config);
     return window_of(::getpid());
   }
@@ -340,6 +340,52 @@ TEST_F(WindowTest, TheWindowGrowsForALargerModeAndKeepsItsSizeAfterwards) {
   bios_set_mode(0x13);
   delay_ms(300);
   EXPECT_EQ(window_size(id), large);
+}
+
+TEST_F(WindowTest, CtrlF12AndCtrlF11SetThePaceInTheTitleAndNeverReachTheProgram) {
+  std::string id = power_on_window();
+  ASSERT_FALSE(id.empty());
+  auto title = [&] {
+    std::string name = shell_output("xdotool getwindowname " + id);
+    return name.substr(0, name.find('\n'));
+  };
+  EXPECT_TRUE(keep_waiting([&] { return title() == "VELMORIX  max speed, shows 30000 steps/s"; })) << title();
+  ASSERT_TRUE(shell("xdotool key --window " + id + " ctrl+F12 ctrl+F12 ctrl+F11 a"));
+  EXPECT_EQ(keys_typed(1), std::vector<int>{'a'});
+  pace_show(true);
+  EXPECT_EQ(pace_in_effect(), 60000);
+  EXPECT_TRUE(keep_waiting([&] { return title() == "VELMORIX  60000 steps/s"; })) << title();
+  pace_show(false);
+}
+
+// Held by Pause for a second, the program owes nothing: it goes on at its pace, with no burst.
+TEST_F(WindowTest, NoBurstOfKeyTestsFollowsAPause) {
+  PlatformConfig config;
+  config.speed = 10000;
+  std::string id = power_on_window(config);
+  ASSERT_FALSE(id.empty());
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    shell("xdotool key --window " + id + " Pause");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    shell("xdotool key --window " + id + " x");
+  });
+  std::vector<Clock::time_point> tests;
+  for (auto end = Clock::now() + std::chrono::milliseconds(2500); Clock::now() < end;) {
+    kb_hit();
+    tests.push_back(Clock::now());
+  }
+  typist.join();
+  std::size_t resumed = 1;
+  while (resumed < tests.size() && tests[resumed] - tests[resumed - 1] < std::chrono::milliseconds(500)) ++resumed;
+  ASSERT_LT(resumed, tests.size()) << "the pause held nothing";
+  auto after = std::count_if(tests.begin() + resumed, tests.end(), [&](Clock::time_point t) {
+    return t - tests[resumed] < std::chrono::milliseconds(200);
+  });
+  // 200 ms at 10000 a second are 2000 tests; the second owed would have added 10000.
+  EXPECT_LT(after, 5000);
+  EXPECT_GT(after, 500) << "the program goes on at its pace";
+  EXPECT_FALSE(kb_hit()) << "the key that ended the pause is swallowed";
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ TEST(Options, BadOptionsAreNamedWithTheUsage) {
       {{"--headless=yes", "a"}, "--headless"},
       {{"--dump", "--headless", "a"}, "--dump"},
       {{"--dump=", "--headless", "a"}, "--dump"},
+      {{"--speed=99", "a"}, "--speed"},
+      {{"--speed=1000000001", "a"}, "--speed"},
+      {{"--speed=fast", "a"}, "--speed"},
+      {{"--speed=", "a"}, "--speed"},
+      {{"--speed", "a"}, "--speed"},
   };
   for (const Case& c : cases) {
     RunResult result = run_velmorix(c.arguments);

@@ -130,7 +130,7 @@ class WindowRun {
   bool find_window() {
     for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end && running();) {
       window_ = output_of(on_display("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
-                                     " --name '^VELMORIX$' 2>/dev/null"));
+                                     " --name '^VELMORIX' 2>/dev/null"));
       if (!window_.empty()) {
         window_ = window_.substr(0, window_.find('\n'));
         return true;

@@ -1,0 +1,99 @@
+// The speed governor: its arithmetic in virtual time, its ladder and the title that names it.
+#include <fstream>
+#include <string>
+
+#include "platform/governor.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
+#include "platform/speed.h"
+#include "tests/support.h"
+
+namespace {
+
+// The virtual milliseconds that `tests` key tests take at `speed`, read off the sound log:
+// a tone started after the tests is logged at the virtual time it began.
+long virtual_ms_after(long speed, long tests, bool show) {
+  std::string log = temporary_directory("pace") + "/sound.log";
+  PlatformConfig config;
+  config.speed = speed;
+  config.sound_log = log;
+  power_on(config);
+  pace_show(show);
+  for (long i = 0; i < tests; ++i) kb_hit();
+  speaker_tone(440);
+  speaker_off();
+  platform_stop();
+  long start = -1;
+  std::ifstream(log) >> start;
+  return start;
+}
+
+}  // namespace
+
+TEST(SpeedGovernor, EachKeyTestTakesOneNthOfAVirtualSecond) {
+  struct Case {
+    long speed, tests;
+    bool show;
+    long ms;
+  } cases[] = {
+      {100, 250, false, 2500},
+      {7500, 75000, false, 10000},
+      {30000, 249900, false, 8330},   // an automatic picture at the shows' pace
+      {30000, 1, false, 0},           // a fraction of a millisecond, carried
+      {1000000000, 3000000, false, 3},
+      {speed_auto, 249900, true, 8330},
+      {speed_auto, 249900, false, 0},  // auto paces only the shows
+      {speed_max, 1000000, true, 0},
+      {speed_unset, 1000000, true, 0},  // headless without --speed runs flat out
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(virtual_ms_after(c.speed, c.tests, c.show), c.ms) << c.speed << " " << c.tests << " " << c.show;
+}
+
+TEST(SpeedGovernor, TheLadderDoublesFrom7500To3840000ThenMax) {
+  struct Case {
+    long pace, above, below;
+  } cases[] = {
+      {7500, 15000, 7500},       // the bottom rung stays
+      {30000, 60000, 15000},
+      {20000, 30000, 15000},     // off the ladder: the nearest rungs
+      {100, 7500, 100},
+      {3840000, 0, 1920000},     // above the top is max
+      {0, 0, 3840000},           // down from max is the top
+      {1000000000, 0, 3840000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pace_above(c.pace), c.above) << c.pace;
+    EXPECT_EQ(pace_below(c.pace), c.below) << c.pace;
+  }
+}
+
+TEST(SpeedGovernor, TheTitleNamesThePaceInEffect) {
+  struct Case {
+    long speed;
+    bool show;
+    int rungs;
+    const char* title;
+    const char* stats;
+  } cases[] = {
+      {speed_auto, true, 0, "VELMORIX  30000 steps/s", "speed=30000"},
+      {speed_auto, false, 0, "VELMORIX  max speed, shows 30000 steps/s", "speed=max"},
+      {speed_auto, true, 1, "VELMORIX  60000 steps/s", "speed=60000"},
+      {speed_auto, true, 8, "VELMORIX  max speed", "speed=max"},
+      {speed_auto, false, 8, "VELMORIX  max speed", "speed=max"},
+      {12345, false, 0, "VELMORIX  12345 steps/s", "speed=12345"},
+      {12345, false, -1, "VELMORIX  7500 steps/s", "speed=7500"},
+      {speed_max, true, 0, "VELMORIX  max speed", "speed=max"},
+      {speed_max, false, -1, "VELMORIX  3840000 steps/s", "speed=3840000"},
+  };
+  for (const Case& c : cases) {
+    PlatformConfig config;
+    config.speed = c.speed;
+    power_on(config);
+    pace_show(c.show);
+    speed_step(c.rungs);
+    EXPECT_EQ(pace_title(), c.title) << c.speed << " " << c.show << " " << c.rungs;
+    EXPECT_STREQ(pace_stats(), c.stats) << c.speed << " " << c.show << " " << c.rungs;
+    platform_stop();
+  }
+}
