@@ -40,7 +40,8 @@ bool read_file(const std::string& path, std::string& content) {
 const std::set<std::string> flag_names{"--headless", "--no-vesa", "--windows", "--no-fpu",
                                        "--stats",    "--help",    "--version"};
 const std::set<std::string> valued_names{"--vesa-modes", "--vram-kb", "--window-kb", "--granularity-kb", "--clock",
-                                         "--keys",       "--keys-file", "--dump",    "--sound-log"};
+                                         "--keys",       "--keys-file", "--dump",    "--sound-log",
+                                         "--threads"};
 
 struct Parser {
   Options& options;
@@ -91,6 +92,9 @@ struct Parser {
     } else if (name == "--clock") {
       if (!number(name, value, 0, 4102444800L, n)) return false;
       config.clock_start = n;
+    } else if (name == "--threads") {
+      if (!number(name, value, 1, 256, n)) return false;
+      options.threads = static_cast<int>(n);
     } else if (name == "--keys") {
       keys = value;
       keys_given = true;
@@ -154,6 +158,7 @@ const char* usage_text() {
          "  --dump=DIR           headless screen dumps at every key read and at exit\n"
          "  --sound-log=FILE     headless log of every tone\n"
          "  --stats              one line of figures per picture on stderr\n"
+         "  --threads=N          worker threads of a Lyapunov map, 1 to 256 (default: all)\n"
          "  --no-vesa            no VESA BIOS: mode 13h only\n"
          "  --vesa-modes=LIST    the VESA modes listed, in hex (default 100,...,107)\n"
          "  --vram-kb=N          video memory in KB (default 4096)\n"
