@@ -21,6 +21,10 @@ TEST(Options, BadOptionsAreNamedWithTheUsage) {
       {{"--headless=yes", "a"}, "--headless"},
       {{"--dump", "--headless", "a"}, "--dump"},
       {{"--dump=", "--headless", "a"}, "--dump"},
+      {{"--threads=0", "a"}, "--threads"},
+      {{"--threads=257", "a"}, "--threads"},
+      {{"--threads=two", "a"}, "--threads"},
+      {{"--threads", "a"}, "--threads"},
   };
   for (const Case& c : cases) {
     RunResult result = run_velmorix(c.arguments);
