@@ -9,5 +9,6 @@ struct ProgramExit {
 [[noreturn]] void program_exit(int code);  // end the program with an exit code
 
 bool stats_wanted();                       // was --stats given?
-// One line on stderr about a finished picture: kind, mode, work done, and its rate.
-void stats_report(const char* kind, int mode, long work, double seconds);
+// One line on stderr about a finished picture: kind, mode, work done, its rate, and any
+// further figures ("threads=8") at the end.
+void stats_report(const char* kind, int mode, long work, double seconds, const char* extra = nullptr);

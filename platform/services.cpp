@@ -60,9 +60,9 @@ void program_exit(int code) { throw ProgramExit{code}; }
 
 bool stats_wanted() { return machine.config.stats; }
 
-void stats_report(const char* kind, int mode, long work, double seconds) {
+void stats_report(const char* kind, int mode, long work, double seconds, const char* extra) {
   const char* unit = std::string_view(kind) == "map" ? "pixels" : "steps";
   double rate = seconds > 0 ? work / seconds : 0.0;
-  std::fprintf(stderr, "stats: kind=%s mode=%Xh %s=%ld seconds=%.3f rate=%.0f %s\n", kind, mode, unit, work,
-               seconds, rate, pace_stats());
+  std::fprintf(stderr, "stats: kind=%s mode=%Xh %s=%ld seconds=%.3f rate=%.0f%s%s %s\n", kind, mode, unit, work,
+               seconds, rate, extra ? " " : "", extra ? extra : "", pace_stats());
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "fractal/lyapunov_map.h"
 #include "platform/platform.h"
 #include "platform/program.h"
 #include "shell/options.h"
@@ -34,6 +35,7 @@ int velmorix_main(int argc, char** argv) {
     std::puts("velmorix 0.1.0");
     return 0;
   }
+  map_threads = options.threads;
   int code = 0;
   try {
     platform_start(options.platform);

@@ -4,12 +4,11 @@
 #include "dialogues/summary.h"
 #include "fractal/attractor.h"
 #include "fractal/image_parameters.h"
+#include "fractal/lyapunov_map.h"
 #include "fractal/random_search.h"
 #include "fractal/run_flags.h"
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
 #include "shell/program.h"
 
 namespace {
@@ -24,28 +23,19 @@ void obtain_parameters() {
   enter_parameters();
 }
 
-// Until the map renderer exists, the map is announced as not drawn and the menu comes back.
-void map_not_drawn() {
-  console_text_colour(7);
-  console_background(0);
-  console_clear();
-  console_write("Lyapunov exponent maps are not drawn yet; press any key to return to the menu.");
-  kb_read();
-}
-
 }  // namespace
 
 void main_cycle() {
   for (;;) {
     obtain_parameters();
     if (restart_requested) continue;
-    if (image.colour_scheme == LyapunovMap) {
-      map_not_drawn();
-      continue;
-    }
     set_video_mode(video.mode);
     load_palette(image.colour_scheme, image.background);
-    render_attractor();
+    if (image.colour_scheme == LyapunovMap) {
+      render_lyapunov_map();
+    } else {
+      render_attractor();
+    }
     if (!automatic_mode) show_parameters();
   }
 }

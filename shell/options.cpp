@@ -41,7 +41,7 @@ const std::set<std::string> flag_names{"--headless", "--no-vesa", "--windows", "
                                        "--stats",    "--help",    "--version"};
 const std::set<std::string> valued_names{"--vesa-modes", "--vram-kb", "--window-kb", "--granularity-kb", "--clock",
                                          "--keys",       "--keys-file", "--dump",    "--sound-log",
-                                         "--speed"};
+                                         "--speed",    "--threads"};
 
 struct Parser {
   Options& options;
@@ -98,6 +98,9 @@ struct Parser {
       else if (!parse_long(value, 10, 100, 1000000000L, config.speed))
         return fail("velmorix: --speed wants auto, max or a number of steps a second from 100 to 1000000000, not '" +
                     value + "'");
+    } else if (name == "--threads") {
+      if (!number(name, value, 1, 256, n)) return false;
+      options.threads = static_cast<int>(n);
     } else if (name == "--keys") {
       keys = value;
       keys_given = true;
@@ -163,6 +166,7 @@ const char* usage_text() {
          "  --stats              one line of figures per picture on stderr\n"
          "  --speed=auto|max|N   key tests a second: auto paces the title and automatic\n"
          "                       pictures at 30000 (default in the window; headless: max)\n"
+         "  --threads=N          worker threads of a Lyapunov map, 1 to 256 (default: all)\n"
          "  --no-vesa            no VESA BIOS: mode 13h only\n"
          "  --vesa-modes=LIST    the VESA modes listed, in hex (default 100,...,107)\n"
          "  --vram-kb=N          video memory in KB (default 4096)\n"

@@ -10,6 +10,7 @@ struct Options {
   std::vector<std::string> arguments;  // argv[0] and what is not an option, in order
   bool help = false;
   bool version = false;
+  int threads = 0;  // worker threads of a map; 0: one per hardware thread
 };
 
 // Fills `options`; on error returns false with a one-line message that names the option.

@@ -1,10 +1,10 @@
 // Interactive mode end to end, through the velmorix binary, headless, read back from its dumps.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
-#include <cstring>
+#include <set>
 #include <sstream>
 
 #include "tests/support.h"
@@ -44,6 +44,7 @@ struct Session {
   int exit_code;
   std::string dir;
   std::vector<Dump> dumps;
+  std::string stderr_text;
 };
 
 Session run_interactive(const std::string& keys, std::vector<std::string> options = {}) {
@@ -51,7 +52,7 @@ Session run_interactive(const std::string& keys, std::vector<std::string> option
   std::vector<std::string> arguments{"--headless", "--keys=" + keys, "--dump=" + dir};
   arguments.insert(arguments.end(), options.begin(), options.end());
   RunResult result = run_velmorix(arguments);
-  return {result.exit_code, dir, dumps_of(dir)};
+  return {result.exit_code, dir, dumps_of(dir), result.stderr_text};
 }
 
 bool shows(const Dump& dump, const std::string& text) { return !dump.picture && dump.text.find(text) != std::string::npos; }
@@ -127,15 +128,29 @@ TEST(InteractiveMode, NothingIsDrawnAfterEscInTheDialogue) {
   }
 }
 
-TEST(InteractiveMode, ALyapunovMapIsNotDrawnYetAndTheMenuComesBack) {
-  Session run = run_interactive("<Esc>bb<Enter><Enter>aba<idle 1>x<Esc>");
+TEST(InteractiveMode, ALyapunovMapThenItsSummaryThenTheMenu) {
+  // Mode 13h, Gamma, a map; the start key, the whole map, no Tab at the save and grid prompts.
+  Session run = run_interactive("<Esc>ac<Enter><Enter>aba x<idle 1000>n<idle 1>m<idle 1>k<Esc>",
+                                {"--stats", "--threads=2"});
   EXPECT_EQ(run.exit_code, 0);
-  auto notice = std::find_if(run.dumps.begin(), run.dumps.end(),
-                             [](const Dump& d) { return shows(d, "Lyapunov exponent maps are not drawn yet"); });
-  ASSERT_NE(notice, run.dumps.end());
-  ASSERT_NE(notice + 1, run.dumps.end());
-  EXPECT_TRUE(shows(*(notice + 1), menu));
-  for (const Dump& dump : run.dumps) EXPECT_FALSE(dump.picture) << dump.stem;
+  std::vector<std::size_t> pictures;
+  for (std::size_t i = 0; i < run.dumps.size(); ++i)
+    if (run.dumps[i].picture) pictures.push_back(i);
+  ASSERT_EQ(pictures.size(), 3u) << "the scale bar, the save prompt, the grid prompt";
+  IndexedPng bar, map;
+  ASSERT_TRUE(read_indexed_png(run.dir + "/" + run.dumps[pictures[0]].stem + ".png", bar));
+  ASSERT_TRUE(read_indexed_png(run.dir + "/" + run.dumps[pictures[2]].stem + ".png", map));
+  EXPECT_EQ(map.width, 320);
+  EXPECT_EQ(bar.pixels[100 * 320 + 32 + 200], 200) << "column 200 of the scale bar";
+  std::set<int> colours(map.pixels.begin() + 16 * 320, map.pixels.end());
+  EXPECT_GT(colours.size(), 100u) << "a map of many exponents";
+  const Dump& summary = run.dumps[pictures[2] + 1];
+  EXPECT_TRUE(shows(summary, "Parameters of the preceding image:")) << summary.text;
+  EXPECT_TRUE(shows(summary, "Formula: Gamma")) << summary.text;
+  EXPECT_TRUE(shows(run.dumps[pictures[2] + 2], menu));
+  EXPECT_NE(run.stderr_text.find("stats: kind=map mode=13h pixels=64000 seconds="), std::string::npos)
+      << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find(" threads=2 speed=max\n"), std::string::npos) << run.stderr_text;
 }
 
 TEST(InteractiveMode, WithoutVesaTheNoticeComesOnceBeforeTheHelp) {

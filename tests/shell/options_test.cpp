@@ -26,6 +26,10 @@ TEST(Options, BadOptionsAreNamedWithTheUsage) {
       {{"--speed=fast", "a"}, "--speed"},
       {{"--speed=", "a"}, "--speed"},
       {{"--speed", "a"}, "--speed"},
+      {{"--threads=0", "a"}, "--threads"},
+      {{"--threads=257", "a"}, "--threads"},
+      {{"--threads=two", "a"}, "--threads"},
+      {{"--threads", "a"}, "--threads"},
   };
   for (const Case& c : cases) {
     RunResult result = run_velmorix(c.arguments);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/window_test_close.h"
 #include "tests/support.h"
 
 namespace {
@@ -110,12 +111,16 @@ class PrivateDisplay {
 
 class WindowRun {
  public:
-  WindowRun(const std::string& display, const std::string& dir) : display_(display), dir_(dir) {
+  WindowRun(const std::string& display, const std::string& dir, std::vector<std::string> arguments = {})
+      : display_(display), dir_(dir) {
+    std::vector<char*> argv{const_cast<char*>(VELMORIX_BINARY)};
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("DISPLAY", display.c_str(), 1);
-      execl(VELMORIX_BINARY, VELMORIX_BINARY, static_cast<char*>(nullptr));
+      execv(VELMORIX_BINARY, argv.data());
       _exit(127);
     }
   }
@@ -167,11 +172,13 @@ class WindowRun {
     return false;
   }
 
-  int exit_code() {
-    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end && running();)
+  int exit_code(std::chrono::milliseconds patience = 20s) {
+    for (auto end = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < end && running();)
       std::this_thread::sleep_for(100ms);
     return exited_ ? exit_code_ : -1;
   }
+
+  const std::string& window() const { return window_; }
 
   bool running() {
     int status = 0;
@@ -192,6 +199,15 @@ class WindowRun {
   int exit_code_ = -1;
   std::string window_;
 };
+
+// Whether the program's window takes a WM_DELETE_WINDOW; after the window is found.
+bool close_window(const std::string& display, const std::string& window) {
+  std::string old = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", display.c_str(), 1);
+  bool sent = ask_to_close(window);
+  setenv("DISPLAY", old.c_str(), 1);
+  return sent;
+}
 
 // Box B of the dialogue, grey on the light magenta backdrop, with the exponent on row 16.
 bool dialogue_with_exponent(const Screenshot& s) {
@@ -225,4 +241,25 @@ TEST(InteractiveWindow, OneCycleTypedIntoTheWindow) {
   EXPECT_TRUE(run.wait_for(menu, shot)) << "the menu again";
   run.keys({"Escape"});
   EXPECT_EQ(run.exit_code(), 0);
+}
+
+TEST(InteractiveWindow, AMapShowsItsRowsAsTheyComeAndClosingTheWindowEndsItAtOnce) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  // One thread, so that the map in 107h would take long enough to be seen half done.
+  WindowRun run(display.name(), temporary_directory("window-map"), {"--threads=1"});
+  ASSERT_TRUE(run.find_window());
+  run.keys({"Escape", "e", "c", "Return", "Return", "a", "b", "a"});
+  constexpr Rgb black{0, 0, 0};
+  Screenshot shot;
+  ASSERT_TRUE(run.wait_for([&](const Screenshot& s) { return s.share(40, 12, black) < 0.1 && s.share(40, 2, black) > 0.9; },
+                           shot))
+      << "the scale bar on black";
+  run.keys({"x"});
+  EXPECT_TRUE(run.wait_for([&](const Screenshot& s) { return s.share(40, 1, black) < 0.5; }, shot))
+      << "the first rows of the map";
+  EXPECT_GT(shot.share(40, 25, black), 0.9) << "the last rows are not there yet";
+  ASSERT_TRUE(close_window(display.name(), run.window()));
+  EXPECT_EQ(run.exit_code(3s), 0) << "the close ends the map and the program";
 }

@@ -1,0 +1,43 @@
+// The worker pool: rows handed out in order, and no worker left running when it goes.
+#include "fractal/row_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+TEST(RowPool, RowsComeInOrderWhateverTheThreadCount) {
+  for (int threads : {1, 2, 7, 64}) {
+    std::atomic<int> computed{0};
+    RowPool pool(100, 32, threads, [&](int row, std::uint8_t* out, const std::atomic<bool>&) {
+      for (int i = 0; i < 32; ++i) out[i] = static_cast<std::uint8_t>(row * 3 + i);
+      ++computed;
+      return true;
+    });
+    for (int row = 0; row < 100; ++row) {
+      const std::uint8_t* bytes = pool.row(row);
+      for (int i = 0; i < 32; ++i) ASSERT_EQ(bytes[i], static_cast<std::uint8_t>(row * 3 + i)) << threads << " threads";
+    }
+    EXPECT_EQ(computed.load(), 100);
+  }
+}
+
+TEST(RowPool, AnExceptionStopsAndJoinsWorkersThatWouldNeverFinish) {
+  std::atomic<int> running{0}, gave_up{0};
+  try {
+    // Rows from 3 on end only when told to stop.
+    RowPool pool(1000, 8, 4, [&](int row, std::uint8_t*, const std::atomic<bool>& stop) {
+      if (row < 3) return true;
+      ++running;
+      while (!stop.load()) std::this_thread::yield();
+      --running;
+      ++gave_up;
+      return false;
+    });
+    for (int row = 0; row < 3; ++row) pool.row(row);
+    throw std::runtime_error("the window was closed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(running.load(), 0) << "every worker joined";
+  EXPECT_GE(gave_up.load(), 1);
+  EXPECT_LE(gave_up.load(), 4) << "one row at a time per worker";
+}
