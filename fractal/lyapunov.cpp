@@ -1,36 +1,13 @@
 #include "fractal/lyapunov.h"
 
-#include <cmath>
-
 #include "fractal/image_parameters.h"
-
-namespace {
-constexpr double e = 0.000001;               // start distance of the two points
-constexpr double zero_substitute = 1e-12;   // for two points that have met
-}  // namespace
 
 double lyapunov_exponent(std::uint16_t skip, std::uint16_t total) {
   const ImageParameters& p = image;
-  double x = p.x0, y = p.y0, xe = 0, ye = 0, sum = 0;
-  const double ln2 = std::log(2.0);
-  for (std::uint16_t i = 1; i <= total && i != 0; ++i) {
-    if (i == skip + 1) {
-      xe = x + e;
-      ye = y;
-    }
-    Point next = formula_step(p.formula, p.a, p.b, p.c, p.d, x, y);
-    x = next.x;
-    y = next.y;
-    if (i <= skip) continue;
-    Point second = formula_step(p.formula, p.a, p.b, p.c, p.d, xe, ye);
-    double dx = second.x - next.x, dy = second.y - next.y;
-    double dist = std::sqrt(dx * dx + dy * dy);
-    if (dist == 0) dist = zero_substitute;
-    double r = e / dist;
-    // Back to distance e from the main point, in the direction of the drift.
-    xe = next.x + dx * r;
-    ye = next.y + dy * r;
-    sum -= ln2 * std::log2(r);
-  }
-  return sum / (total - skip);
+  return maths.lyapunov1(p.formula, p.a, p.b, p.c, p.d, p.x0, p.y0, skip, total);
+}
+
+void lyapunov_exponents(const Lanes& a, const Lanes& b, std::uint16_t skip, std::uint16_t total, Lanes& out) {
+  const ImageParameters& p = image;
+  maths.lyapunov4(p.formula, a, b, p.c, p.d, p.x0, p.y0, skip, total, out);
 }
