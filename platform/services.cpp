@@ -17,6 +17,7 @@ std::uint32_t random_state = 1;
 }
 
 bool kb_hit() { return backend->key_waiting(); }
+long kb_quiet_tests(long wanted) { return wanted > 0 ? backend->quiet_tests(wanted) : 0; }
 int kb_read() { return backend->read_key(); }
 
 void speaker_tone(unsigned frequency_hz) { backend->tone(frequency_hz); }
