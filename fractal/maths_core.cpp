@@ -17,6 +17,7 @@ const MathsCore& core_of(MathsIsa isa) {
 }  // namespace
 
 bool maths_isa_available(MathsIsa isa) {
+  __builtin_cpu_init();  // the start-up choice runs among the static constructors
   switch (isa) {
     case MathsIsa::Avx2Fma: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     case MathsIsa::Avx: return __builtin_cpu_supports("avx");
