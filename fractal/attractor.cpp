@@ -1,5 +1,7 @@
 #include "fractal/attractor.h"
 
+#include <algorithm>
+
 #include "fractal/image_parameters.h"
 #include "fractal/run_flags.h"
 #include "gif/save.h"
@@ -8,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/timer.h"
+#include "platform/video.h"
 
 AttractorHooks attractor_hooks;
 
@@ -22,25 +25,69 @@ inline bool screen_cell(double position, double scale, int size, std::int16_t& c
   return true;
 }
 
+// The loop's read-modify-write: the next shade from a table, and the window's address kept
+// until the pixel lies in another bank.
+class Plotter {
+ public:
+  Plotter() : banked_(video.mode != 0x13), window_(vga_window()) {
+    for (int v = 0; v < 256; ++v) shade_[v] = next_shade(image.background, static_cast<std::uint8_t>(v));
+  }
+
+  void plot(std::int16_t col, std::int16_t row) {
+    std::int32_t linear = video.row_start[row] + col;
+    if (banked_) {
+      std::int16_t bank = bank_of(linear);
+      if (bank != video.current_bank) {
+        pixel_address(col, row);  // positions the windows
+        window_ = vga_window();
+      }
+      linear = offset_in_bank(linear, bank);
+    }
+    std::uint8_t& pixel = window_[linear];
+    pixel = shade_[pixel];
+  }
+
+ private:
+  bool banked_;
+  std::uint8_t* window_;
+  std::uint8_t shade_[256];
+};
+
+// Key tests skipped at a time once the back end has said no: few enough for a prompt answer.
+constexpr long quiet_span = 256;
+
 // Steps the orbit until a key is waiting or, in automatic mode, the limit is reached.
 // Returns whether a key ended it; counts the formula steps computed.
 bool iterate(long& steps) {
   const ImageParameters& p = image;
+  const auto step = maths.step;
   const double sx = video.width / (p.xmax - p.xmin);
   const double sy = video.height / (p.ymax - p.ymin);
   double x = p.x0, y = p.y0;
+  Plotter plotter;
   std::int32_t iteration_counter = 0;
+  long quiet = 0;  // key tests that need not ask the back end
   for (;;) {
     if (iteration_counter < plotting_starts) ++iteration_counter;
     if (automatic_mode && ++iteration_counter == automatic_limit) return false;
-    Point next = formula_step(p.formula, p.a, p.b, p.c, p.d, x, y);
+    Point next = step(p.formula, p.a, p.b, p.c, p.d, x, y);
     ++steps;
     std::int16_t col, row;
     bool on_screen = screen_cell(x - p.xmin, sx, video.width, col) && screen_cell(y - p.ymin, sy, video.height, row);
     x = next.x;
     y = next.y;
-    if (on_screen && iteration_counter >= plotting_starts) accumulate_pixel(col, row);
+    if (on_screen && iteration_counter >= plotting_starts) plotter.plot(col, row);
+    if (quiet > 0) {
+      --quiet;
+      continue;
+    }
     if (kb_hit()) return true;
+    // Never more than the passes left: every test skipped must be one the loop would make.
+    if (!automatic_mode) {
+      quiet = kb_quiet_tests(quiet_span);
+    } else if (iteration_counter >= plotting_starts) {
+      quiet = kb_quiet_tests(std::min<long>(quiet_span, automatic_limit - 1 - iteration_counter));
+    }
   }
 }
 
@@ -63,15 +110,15 @@ void close_automatic(int key) {
 
 }  // namespace
 
+std::uint8_t next_shade(std::int16_t background, std::uint8_t v) {
+  if (background == Black) return v < 5 ? 5 : v < 75 ? v + 1 : v;
+  if (background == LightGrey) return v > 70 ? 70 : v >= 2 ? v - 1 : v;
+  return v;
+}
+
 void accumulate_pixel(std::int16_t col, std::int16_t row) {
   std::uint8_t* pixel = pixel_address(col, row);
-  std::uint8_t v = *pixel;
-  if (image.background == Black) {
-    v = v < 5 ? 5 : v < 75 ? v + 1 : v;
-  } else if (image.background == LightGrey) {
-    v = v > 70 ? 70 : v >= 2 ? v - 1 : v;
-  }
-  *pixel = v;
+  *pixel = next_shade(image.background, *pixel);
 }
 
 void render_attractor() {

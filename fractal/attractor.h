@@ -15,3 +15,4 @@ constexpr std::int32_t plotting_starts = 199;
 
 void render_attractor();
 void accumulate_pixel(std::int16_t col, std::int16_t row);
+std::uint8_t next_shade(std::int16_t background, std::uint8_t v);  // one visit's step along the ramp

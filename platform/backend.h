@@ -6,6 +6,8 @@
 struct Backend {
   virtual ~Backend() = default;
   virtual bool key_waiting() = 0;        // the keyboard test
+  // Up to `wanted` further tests that may be answered "no key" at once, counted as made.
+  virtual long quiet_tests(long) { return 0; }
   virtual int read_key() = 0;            // blocking read of one code
   virtual void tone(unsigned hz) = 0;    // speaker on
   virtual void silence() = 0;            // speaker off

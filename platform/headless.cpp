@@ -1,4 +1,5 @@
 // The headless back end: no window, no sound, virtual time, scripted keys.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -24,6 +25,15 @@ class Headless final : public Backend {
     const ScriptKey* next = head();
     if (!next || next->click) return false;
     return visible(*next);
+  }
+
+  // Only a key behind <idle N> is ever counted; until it shows, every test says no.
+  long quiet_tests(long wanted) override {
+    const ScriptKey* next = head();
+    if (!next || next->click) return wanted;
+    long quiet = next->idle > unanswered_ ? std::min(wanted, next->idle - unanswered_) : 0;
+    unanswered_ += quiet;
+    return quiet;
   }
 
   int read_key() override {

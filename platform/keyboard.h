@@ -2,6 +2,10 @@
 // The keyboard, as the BIOS keyboard services give it.
 
 bool kb_hit();   // is a key waiting? Never blocks, never consumes
+// After kb_hit said no: how many of the next `wanted` tests (at most) may be skipped because
+// they are sure to say no as well. They count as made; a loop that tests once a step asks for
+// no more tests than it will make.
+long kb_quiet_tests(long wanted);
 int kb_read();   // wait for the next code: a character, or 0 and then a scan code
 
 // Codes of the keys the program names.

@@ -1,4 +1,5 @@
 // The services whose effect depends on the back end: keyboard, speaker, time, mouse, exit.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
@@ -20,6 +21,17 @@ std::uint32_t random_state = 1;
 bool kb_hit() {
   if (pace_countdown != 0 && --pace_countdown == 0) governor_check();
   return backend->key_waiting();
+}
+
+// Tests that may be skipped, answered "no key" in advance. Under a pace the test that is due
+// to consult the clock is always made for real, and the skipped ones count towards the pace.
+long kb_quiet_tests(long wanted) {
+  bool paced = pace_countdown != 0;
+  if (paced) wanted = std::min(wanted, pace_countdown - 1);
+  if (wanted <= 0) return 0;
+  long granted = backend->quiet_tests(wanted);
+  if (paced) pace_countdown -= granted;
+  return granted;
 }
 int kb_read() { return backend->read_key(); }
 

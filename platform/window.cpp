@@ -42,6 +42,9 @@ class Window final : public Backend {
     return !codes_.empty();
   }
 
+  // Nothing has come since the last test; a key that comes now waits for the skipped tests.
+  long quiet_tests(long wanted) override { return link_.attention.load(std::memory_order_relaxed) ? 0 : wanted; }
+
   int read_key() override {
     for (;;) {
       service();

@@ -1,7 +1,10 @@
 // The renderer's counter rules and the colour accumulation.
 #include "fractal/attractor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "fractal/image_parameters.h"
 #include "fractal/run_flags.h"
@@ -149,4 +152,59 @@ TEST_F(AttractorTest, AutomaticBackspaceShowsTheSummaryOtherKeysReturn) {
     platform_stop();
   }
   EXPECT_EQ(summaries, 1);
+}
+
+TEST_F(AttractorTest, PictureEqualsAPlainLoopOverTheSameOrbitInEveryWindowLayout) {
+  struct Case {
+    std::int16_t mode;
+    int window_kb, granularity_kb;
+    std::int16_t background;
+    long idle;
+  };
+  const Case cases[] = {
+      {0x13, 64, 64, Black, 200000}, {0x101, 64, 64, Black, 260000}, {0x101, 4, 4, LightGrey, 200000},
+      {0x101, 64, 16, Black, 255},   {0x103, 16, 4, Black, 257},
+  };
+  for (const Case& c : cases) {
+    PlatformConfig config = with_keys("<idle " + std::to_string(c.idle) + ">x");
+    config.window_kb = c.window_kb;
+    config.granularity_kb = c.granularity_kb;
+    power_on(config);
+    ASSERT_EQ(detect_vesa(), 1);
+    automatic_mode = 1;
+    image.formula = Standard;
+    image.a = -2.570031;
+    image.b = -1.395348;
+    image.c = 1.039303;
+    image.d = 1.214590;
+    image.x0 = image.y0 = 0.1;
+    image.xmin = -2.3;
+    image.xmax = 2.3;
+    image.ymin = -2.3;
+    image.ymax = 2.3;
+    image.background = c.background;
+    set_video_mode(c.mode);
+    render_attractor();
+
+    // The key is found by test idle + 1, unless the limit comes first; plotting starts at pass 100.
+    const long passes = std::min<long>(c.idle + 1, automatic_limit - 101);
+    const int width = video.width, height = video.height;
+    std::vector<std::uint8_t> expected(std::size_t(width) * height, static_cast<std::uint8_t>(c.background));
+    const double sx = width / (image.xmax - image.xmin), sy = height / (image.ymax - image.ymin);
+    double x = image.x0, y = image.y0;
+    for (long pass = 1; pass <= passes; ++pass) {
+      Point next = formula_step(Standard, image.a, image.b, image.c, image.d, x, y);
+      double tx = (x - image.xmin) * sx, ty = (y - image.ymin) * sy;
+      if (pass >= 100 && tx > -1 && tx < width && ty > -1 && ty < height) {
+        std::uint8_t& v = expected[std::size_t(int(ty)) * width + int(tx)];
+        v = next_shade(c.background, v);
+      }
+      x = next.x;
+      y = next.y;
+    }
+    SCOPED_TRACE(testing::Message() << std::hex << c.mode << std::dec << " window " << c.window_kb << " KB, key at "
+                                    << passes);
+    EXPECT_EQ(std::memcmp(video_memory(), expected.data(), expected.size()), 0);
+    platform_stop();
+  }
 }

@@ -115,3 +115,25 @@ TEST(Headless, ReadingPastTheScriptEndsWithCode3) {
   }
   platform_stop();
 }
+
+TEST(Headless, QuietTestsAreTheTestsThatWouldHaveSaidNo) {
+  // A key behind <idle 1000>: one test says no, then at most 999 may be skipped.
+  power_on(with_keys("<idle 1000>x<idle 3>y<click>"));
+  EXPECT_FALSE(kb_hit());
+  EXPECT_EQ(kb_quiet_tests(400), 400);
+  EXPECT_EQ(kb_quiet_tests(5000), 599);
+  EXPECT_EQ(kb_quiet_tests(5000), 0);
+  EXPECT_TRUE(kb_hit());
+  EXPECT_EQ(kb_read(), 'x');
+  // Reading starts the next key's count afresh.
+  EXPECT_EQ(kb_quiet_tests(10), 3);
+  EXPECT_TRUE(kb_hit());
+  EXPECT_EQ(kb_read(), 'y');
+  // A click or the end of the script never shows as a key.
+  EXPECT_EQ(kb_quiet_tests(10), 10);
+  EXPECT_FALSE(kb_hit());
+  EXPECT_EQ(mouse_buttons(), 1);
+  EXPECT_EQ(kb_quiet_tests(256), 256);
+  EXPECT_FALSE(kb_hit());
+  platform_stop();
+}

@@ -1,0 +1,220 @@
+// The maths core against plain loops with the C library's sine, each ratio measured in the
+// same run: render_attractor's whole loop, and the map's estimator four pixels at a time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fractal/attractor.h"
+#include "fractal/image_parameters.h"
+#include "fractal/lyapunov.h"
+#include "fractal/run_flags.h"
+#include "graphics/video_state.h"
+#include "platform/platform.h"
+#include "platform/video.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The step as it was written before the core: four calls of the C library's sine.
+Point plain_step(std::int16_t formula, double a, double b, double c, double d, double x, double y) {
+  switch (formula) {
+    case Standard: return {std::sin(y * b) + c * std::sin(x * b), std::sin(x * a) + d * std::sin(y * a)};
+    case Alpha: {
+      double sxb = std::sin(x * b), sya = std::sin(y * a), syc = std::sin(y * c);
+      return {std::sin(y * b) + sxb * sxb + sxb * sxb * sxb, std::sin(x * a) + sya * sya + syc * syc * syc};
+    }
+    case Beta: {
+      double sxb = std::sin(x * b), sya = std::sin(y * a);
+      return {std::sin(y * b) + sxb * sxb, std::sin(x * a) + sya * sya};
+    }
+    default: {
+      double sxb = std::sin(x * b), sya = std::sin(y * a);
+      return {std::fabs(std::sin(y * b)) + sxb * sxb, std::fabs(std::sin(x * a)) + sya * sya};
+    }
+  }
+}
+
+// The dialogue's offer for Standard, in the window it offers.
+void default_standard() {
+  image = ImageParameters{};
+  image.formula = Standard;
+  image.a = -0.966918;
+  image.b = 2.879879;
+  image.c = 0.765145;
+  image.d = 0.744728;
+  image.x0 = image.y0 = 0.1;
+  image.xmin = -1.8;
+  image.xmax = 1.8;
+  image.ymin = -1.5;
+  image.ymax = 1.5;
+  image.background = Black;
+}
+
+constexpr long attractor_steps = 2000000;
+
+// The same orbit and the same plotting into a plain byte screen, with no key test.
+double plain_attractor_seconds(int width, int height) {
+  std::vector<std::uint8_t> screen(std::size_t(width) * height, 0);
+  const ImageParameters& p = image;
+  const double sx = width / (p.xmax - p.xmin), sy = height / (p.ymax - p.ymin);
+  const auto start = Clock::now();
+  double x = p.x0, y = p.y0;
+  for (long pass = 1; pass <= attractor_steps; ++pass) {
+    Point next = plain_step(p.formula, p.a, p.b, p.c, p.d, x, y);
+    double tx = (x - p.xmin) * sx, ty = (y - p.ymin) * sy;
+    if (pass >= 199 && tx > -1 && tx < width && ty > -1 && ty < height) {
+      std::uint8_t& v = screen[std::size_t(int(ty)) * width + int(tx)];
+      v = v < 5 ? 5 : v < 75 ? v + 1 : v;
+    }
+    x = next.x;
+    y = next.y;
+  }
+  benchmark::DoNotOptimize(screen.data());
+  return seconds_since(start);
+}
+
+// An interactive picture that a key ends after the given steps; the key after it declines the save.
+void power_on_for(long steps) {
+  PlatformConfig config;
+  config.headless = true;
+  std::string error;
+  if (!parse_key_script("<idle " + std::to_string(steps - 1) + ">x<idle 1>y", config.keys, error)) std::abort();
+  platform_start(config);
+  video = VideoState{};
+  video.rom_font = bios_font_8x16();  // for the save prompt at the end
+  automatic_mode = 0;
+  if (!detect_vesa()) std::abort();
+}
+
+void render_attractor_max(benchmark::State& state) {
+  const auto mode = static_cast<std::int16_t>(state.range(0));
+  const auto isa = static_cast<MathsIsa>(state.range(1));
+  if (!maths_isa_available(isa)) {
+    state.SkipWithError("the processor lacks this instruction set");
+    return;
+  }
+  use_maths_isa(isa);
+  double plain = 1e9, ours = 1e9;
+  for (auto _ : state) {
+    state.PauseTiming();
+    power_on_for(attractor_steps);
+    default_standard();
+    set_video_mode(mode);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    render_attractor();
+    ours = std::min(ours, seconds_since(start));
+    state.PauseTiming();
+    platform_stop();
+    plain = std::min(plain, plain_attractor_seconds(video.width, video.height));
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::string(maths.name) + (mode == 0x13 ? " 13h" : " 107h"));
+  state.counters["steps_per_s"] = attractor_steps / ours;
+  state.counters["plain_steps_per_s"] = attractor_steps / plain;
+  state.counters["attractor_vs_plain"] = plain / ours;
+  use_maths_isa(best_maths_isa());
+}
+
+// The estimator as it was: the C library's sine and logarithm, one pixel at a time.
+double plain_lyapunov(const ImageParameters& p, std::uint16_t skip, std::uint16_t total) {
+  constexpr double e = 0.000001;
+  double x = p.x0, y = p.y0, xe = 0, ye = 0, sum = 0;
+  const double ln2 = std::log(2.0);
+  for (std::uint16_t i = 1; i <= total; ++i) {
+    if (i == skip + 1) {
+      xe = x + e;
+      ye = y;
+    }
+    Point next = plain_step(p.formula, p.a, p.b, p.c, p.d, x, y);
+    x = next.x;
+    y = next.y;
+    if (i <= skip) continue;
+    Point second = plain_step(p.formula, p.a, p.b, p.c, p.d, xe, ye);
+    double dx = second.x - next.x, dy = second.y - next.y;
+    double dist = std::sqrt(dx * dx + dy * dy);
+    if (dist == 0) dist = 1e-12;
+    double r = e / dist;
+    xe = next.x + dx * r;
+    ye = next.y + dy * r;
+    sum -= ln2 * std::log2(r);
+  }
+  return sum / (total - skip);
+}
+
+// One row of a map: a across the square from -3 to 3, b fixed, the map's 300 steps a pixel.
+constexpr int row_pixels = 640;
+double pixel_a(int column) { return -3.0 + 6.0 * column / row_pixels; }
+constexpr double row_b = 1.7;
+
+double plain_row_seconds() {
+  ImageParameters p = image;
+  p.b = row_b;
+  double sink = 0;
+  const auto start = Clock::now();
+  for (int column = 0; column < row_pixels; ++column) {
+    p.a = pixel_a(column);
+    sink += plain_lyapunov(p, 100, 200);
+  }
+  benchmark::DoNotOptimize(sink);
+  return seconds_since(start);
+}
+
+void estimator_per_pixel(benchmark::State& state) {
+  const int lanes = static_cast<int>(state.range(1));
+  image = ImageParameters{};
+  image.formula = static_cast<std::int16_t>(state.range(0));
+  image.c = 0.9;
+  image.d = 1.1;
+  image.x0 = image.y0 = 0.1;
+  double plain = 1e9, ours = 1e9, sink = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (lanes == 4) {
+      for (int column = 0; column < row_pixels; column += 4) {
+        Lanes a, b{{row_b, row_b, row_b, row_b}}, out;
+        for (int lane = 0; lane < 4; ++lane) a.v[lane] = pixel_a(column + lane);
+        lyapunov_exponents(a, b, 100, 200, out);
+        sink += out.v[0] + out.v[3];
+      }
+    } else {
+      image.b = row_b;
+      for (int column = 0; column < row_pixels; ++column) {
+        image.a = pixel_a(column);
+        sink += lyapunov_exponent(100, 200);
+      }
+    }
+    ours = std::min(ours, seconds_since(start));
+    state.PauseTiming();
+    plain = std::min(plain, plain_row_seconds());
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(sink);
+  state.SetLabel(std::string(maths.name) + " " + formula_name(image.formula) + " " + std::to_string(lanes) + " lanes");
+  state.counters["pixels_per_s"] = row_pixels / ours;
+  state.counters["plain_pixels_per_s"] = row_pixels / plain;
+  state.counters["estimator_vs_plain"] = plain / ours;
+}
+
+}  // namespace
+
+// Modes 13h and 107h on the best instruction set, then 13h on the others.
+BENCHMARK(render_attractor_max)
+    ->Args({0x13, int(MathsIsa::Avx2Fma)})
+    ->Args({0x107, int(MathsIsa::Avx2Fma)})
+    ->Args({0x13, int(MathsIsa::Avx)})
+    ->Args({0x13, int(MathsIsa::Sse2)})
+    ->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(estimator_per_pixel)
+    ->ArgsProduct({{Standard, Alpha, Beta, Gamma}, {4, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);

@@ -1,0 +1,194 @@
+// The maths core: one orbit's vector call, the scalar calls and four lanes agree bit for bit
+// on every instruction set the processor has, and the choice made at start-up is the best.
+#include "fractal/maths_core.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "fractal/image_parameters.h"
+#include "fractal/lyapunov.h"
+#include "tests/support.h"
+
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::vector<MathsIsa> available_isas() {
+  std::vector<MathsIsa> isas;
+  for (MathsIsa isa : {MathsIsa::Avx2Fma, MathsIsa::Avx, MathsIsa::Sse2})
+    if (maths_isa_available(isa)) isas.push_back(isa);
+  return isas;
+}
+
+struct Constants {
+  double a, b, c, d, x0, y0;
+};
+// Sample constants, the dialogue's defaults, the edges of the ranges, and points far outside.
+const Constants constants[] = {
+    {-2.570031, -1.395348, 1.039303, 1.214590, 0.1, 0.1}, {2.570322, 1.125386, 0.810594, 1.0, 0.3, 0.7},
+    {-1.918189, 2.382361, 0.5, 1.5, 0.999999, 0.000001}, {3.0, -3.0, 1.5, 0.5, -4.9, 4.9},
+    {0.5, 0.5, 0.5, 0.5, 0.1, 0.1},                      {0.0, 0.0, 1.0, 1.0, 0.5, 0.5},
+    {1.380932, 2.656301, 1.157857, 1.272576, 1e6, -1e6},  {-0.2, 2.9, 1.4, 0.6, 0.0, 0.0},
+};
+const std::int16_t formulas[] = {Standard, Alpha, Beta, Gamma};
+
+class MathsCoreTest : public ::testing::Test {
+ protected:
+  void TearDown() override { use_maths_isa(best_maths_isa()); }
+};
+
+}  // namespace
+
+TEST_F(MathsCoreTest, OneVectorCallScalarCallsAndFourLanesGiveTheSameBits) {
+  for (MathsIsa isa : available_isas()) {
+    const MathsCore& core = maths_core(isa);
+    for (std::int16_t formula : formulas) {
+      // Four lanes, each with its own constants and start point, rotated through the table.
+      constexpr int n = sizeof constants / sizeof constants[0];
+      for (int first = 0; first < n; ++first) {
+        Lanes a, b, x, y;
+        double c = constants[first].c, d = constants[first].d;
+        Point orbit[4];
+        for (int lane = 0; lane < 4; ++lane) {
+          const Constants& k = constants[(first + lane) % n];
+          a.v[lane] = k.a;
+          b.v[lane] = k.b;
+          x.v[lane] = k.x0;
+          y.v[lane] = k.y0;
+          orbit[lane] = {k.x0, k.y0};
+        }
+        for (int step = 0; step < 300; ++step) {
+          core.step4(formula, a, b, c, d, x, y);
+          for (int lane = 0; lane < 4; ++lane) {
+            Point p = orbit[lane];
+            Point vector = core.step(formula, a.v[lane], b.v[lane], c, d, p.x, p.y);
+            Point scalar = core.step_scalar(formula, a.v[lane], b.v[lane], c, d, p.x, p.y);
+            SCOPED_TRACE(testing::Message() << core.name << " " << formula_name(formula) << " lane " << lane
+                                            << " constants " << (first + lane) % n << " step " << step);
+            ASSERT_TRUE(same_bits(vector.x, scalar.x) && same_bits(vector.y, scalar.y));
+            ASSERT_TRUE(same_bits(vector.x, x.v[lane]) && same_bits(vector.y, y.v[lane]));
+            orbit[lane] = vector;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MathsCoreTest, FourLaneLogarithmMatchesTheScalarOne) {
+  const double values[] = {1e-300, 1e-12, 1e-6, 0.5, 1.0, 1.0 + 1e-15, 2.0, 3.14159, 1e6, 1e300, 0.999999};
+  constexpr int n = sizeof values / sizeof values[0];
+  for (MathsIsa isa : available_isas()) {
+    const MathsCore& core = maths_core(isa);
+    for (int first = 0; first < n; ++first) {
+      Lanes in, out;
+      for (int lane = 0; lane < 4; ++lane) in.v[lane] = values[(first + lane) % n];
+      core.log4(in, out);
+      for (int lane = 0; lane < 4; ++lane) {
+        EXPECT_TRUE(same_bits(out.v[lane], core.log1(in.v[lane]))) << core.name << " log " << in.v[lane];
+        EXPECT_NEAR(out.v[lane], std::log(in.v[lane]), 1e-15 * std::fabs(std::log(in.v[lane])) + 1e-300);
+      }
+    }
+  }
+}
+
+TEST_F(MathsCoreTest, FourEstimatesAtOnceEqualFourSingleOnes) {
+  for (MathsIsa isa : available_isas()) {
+    use_maths_isa(isa);
+    for (std::int16_t formula : formulas) {
+      image = ImageParameters{};
+      image.formula = formula;
+      image.c = 0.9;
+      image.d = 1.2;
+      image.x0 = image.y0 = 0.1;
+      // The last lane's orbits coincide, so its zero distances take the substitute.
+      const Lanes a{{-2.570031, 1.8, 0.4, 0.0}}, b{{-1.395348, -2.9, 2.2, 0.0}};
+      for (auto [skip, total] : {std::pair{100, 200}, std::pair{100, 5000}, std::pair{0, 1}}) {
+        Lanes out;
+        lyapunov_exponents(a, b, skip, total, out);
+        for (int lane = 0; lane < 4; ++lane) {
+          image.a = a.v[lane];
+          image.b = b.v[lane];
+          EXPECT_TRUE(same_bits(out.v[lane], lyapunov_exponent(skip, total)))
+              << maths.name << " " << formula_name(formula) << " lane " << lane << " of " << skip << ", " << total;
+        }
+        if (formula == Standard) {
+          EXPECT_NEAR(out.v[3], std::log(1e-6), 1e-9);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MathsCoreTest, TheStartUpChoiceIsTheBestAndForcingSwitchesTheFamily) {
+  EXPECT_EQ(maths.isa, best_maths_isa());
+  EXPECT_TRUE(maths_isa_available(best_maths_isa()));
+  EXPECT_TRUE(maths_isa_available(MathsIsa::Sse2));
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+    EXPECT_EQ(best_maths_isa(), MathsIsa::Avx2Fma);
+  }
+  // A long orbit through formula_step: the unfused family agrees with itself on every set,
+  // the fused one differs from it in a few last bits, which the orbit makes visible.
+  auto orbit_end = [](MathsIsa isa) {
+    use_maths_isa(isa);
+    EXPECT_EQ(maths.isa, isa);
+    double x = 0.1, y = 0.1;
+    for (int i = 0; i < 20000; ++i) {
+      Point p = formula_step(Standard, -2.570031, -1.395348, 1.039303, 1.214590, x, y);
+      x = p.x;
+      y = p.y;
+    }
+    return Point{x, y};
+  };
+  Point unfused = orbit_end(MathsIsa::Sse2);
+  for (MathsIsa isa : available_isas()) {
+    Point end = orbit_end(isa);
+    bool fused = isa == MathsIsa::Avx2Fma;
+    EXPECT_EQ(same_bits(end.x, unfused.x) && same_bits(end.y, unfused.y), !fused) << maths_core(isa).name;
+  }
+}
+
+TEST_F(MathsCoreTest, SampleParametersKeepTheirExponents) {
+  struct Sample {
+    std::int16_t formula;
+    double a, b, c, d;
+    double before;          // with the C library's sine and logarithm
+    double fused, unfused;  // with SLEEF's, on the two families
+  };
+  const Sample samples[] = {
+      {Standard, -2.570031, -1.395348, 1.039303, 1.214590, 0.590177148, 0.598055992, 0.592126324},
+      {Standard, -2.759713, 1.710489, 1.483123, 1.263417, 0.720639773, 0.721005875, 0.720258235},
+      {Standard, 2.848162, 1.503699, 0.898574, 1.112473, 0.729492872, 0.723544068, 0.724765367},
+      {Standard, -2.905148, -2.030427, 1.440550, 0.703070, 0.684046061, 0.684441927, 0.686136275},
+      {Standard, -2.951292, 1.187750, 0.517396, 1.090625, 0.584501463, 0.579243433, 0.581543884},
+      {Standard, 2.668752, 1.225105, 0.709998, 0.637272, 0.349719704, 0.348314349, 0.347629428},
+      {Standard, 1.380932, 2.656301, 1.157857, 1.272576, 0.681893967, 0.683748056, 0.683031640},
+      {Standard, 2.733940, 1.369945, 1.471923, 0.869182, 0.579127949, 0.581549643, 0.581761188},
+      {Standard, 1.008118, 2.653920, 0.599124, 0.650700, 0.237031902, 0.235509268, 0.231605285},
+      {Standard, -2.767266, -0.633839, 1.352107, 0.705481, 0.138873003, 0.134550892, 0.142432432},
+      {Alpha, 2.570322, 1.125386, 0.810594, 0, 0.529702137, 0.528134626, 0.528278593},
+      {Alpha, 1.811489, 1.318427, 1.282961, 0, 0.515694393, 0.512770863, 0.513858795},
+      {Alpha, 0.956008, -2.994230, 1.387227, 0, 0.695496578, 0.699749620, 0.703060840},
+      {Beta, 2.755364, 2.791253, 0, 0, 0.805221986, 0.802853916, 0.806952621},
+      {Beta, -1.894918, 1.579553, 0, 0, 0.423813563, 0.425806413, 0.426449420},
+      {Gamma, -1.918189, 2.382361, 0, 0, 0.525395045, 0.523067572, 0.523237579},
+      {Gamma, 0.805414, 2.132054, 0, 0, 0.466727440, 0.464249581, 0.467777359},
+  };
+  for (MathsIsa isa : available_isas()) {
+    use_maths_isa(isa);
+    for (const Sample& s : samples) {
+      image = ImageParameters{};
+      image.formula = s.formula;
+      image.a = s.a;
+      image.b = s.b;
+      image.c = s.c;
+      image.d = s.d;
+      image.x0 = image.y0 = 0.1;
+      double now = lyapunov_exponent(100, 65000);
+      SCOPED_TRACE(testing::Message() << maths.name << " " << formula_name(s.formula) << " a " << s.a);
+      EXPECT_NEAR(now, s.before, 0.01);
+      EXPECT_NEAR(now, isa == MathsIsa::Avx2Fma ? s.fused : s.unfused, 1e-9);
+    }
+  }
+}
