@@ -10,6 +10,7 @@
 #include "graphics/video_state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "shell/environment_checks.h"
 #include "shell/program.h"
 
 namespace {
@@ -20,6 +21,7 @@ void obtain_parameters() {
     choose_random_parameters();
     return;
   }
+  if (!vesa_present) vesa_missing_notice();
   if (select_graphics_mode()) exit_program();
   enter_parameters();
 }
