@@ -78,7 +78,7 @@ Field make_field() {
   field.lyapunov.resize(map_size * map_size);
   for (int j = 0; j < map_size; ++j)
     for (int i = 0; i < map_size; ++i) {
-      double a = -3.0 + 6.0 * i / map_size, b = -3.0 + 6.0 * j / map_size;
+      double a = -4.0 + 8.0 * i / map_size, b = -4.0 + 8.0 * j / map_size;
       field.lyapunov[static_cast<std::size_t>(j) * map_size + i] = std::clamp(exponent(a, b), -1.2, 0.6);
     }
   // Heights: stable ground high, chaos low, smoothed by a 5 x 5 box so the chaotic parts are hills, not noise.
@@ -156,6 +156,11 @@ int land_limit(int x) {
   return 0;
 }
 
+// As on the program's own maps: red where the exponent is negative, yellow at 0, green above.
+double hue_of(double lyapunov) {
+  return lyapunov < 0 ? 0.6 * (lyapunov + 1.2) / 1.2 : std::min(1.0, 0.6 + 0.4 * lyapunov / 0.25);
+}
+
 // One frame from a camera behind the near edge of the field; returns how many pixels stay sky.
 long render(const Field& field, const std::vector<int>& index, double horizon, Picture& picture) {
   std::memset(picture.pixels, 0, sizeof picture.pixels);
@@ -179,7 +184,7 @@ long render(const Field& field, const std::vector<int>& index, double horizon, P
                      0.5 * (field.at(field.level, i, j - 1) - field.at(field.level, i, j + 1));
       double light = std::clamp(0.6 - 12.0 * slope, 0.0, 1.0) * (1.0 - 0.4 * z / map_size);
       double lyapunov = field.at(field.lyapunov, i, j);
-      int hue = std::clamp(static_cast<int>((lyapunov + 1.2) / 1.8 * hues), 0, hues - 1);
+      int hue = std::clamp(static_cast<int>(hue_of(lyapunov) * hues), 0, hues - 1);
       int shade = std::clamp(static_cast<int>(light * shades), 0, shades - 1);
       std::uint8_t colour = static_cast<std::uint8_t>(index[hue * shades + shade]);
       for (int y = std::max(top, 0); y < lowest_free; ++y) picture.pixels[y][x] = colour;
