@@ -46,6 +46,11 @@ PrivateDisplay::PrivateDisplay() {
     name.append(number, std::strcspn(number, "\n"));
     name_ = std::move(name);
   }
+  // A server that has only just written its number may not take clients yet.
+  for (int tries = 0; !name_.empty() && tries < 100; ++tries) {
+    if (std::system(("DISPLAY=" + name_ + " timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 PrivateDisplay::~PrivateDisplay() {
