@@ -4,6 +4,7 @@
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"
 #include "shell/exit_picture.h"
@@ -26,7 +27,8 @@ void show_exit_picture() {
 void exit_program() {
   if (!automatic_mode) {
     show_exit_picture();
-    exit_animation();
+    // The whole key is taken, an extended key's second code too, so none is left behind.
+    if (exit_animation() == 0) kb_read();
   }
   console_text_colour(7);
   console_background(0);

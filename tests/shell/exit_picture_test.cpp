@@ -189,6 +189,7 @@ TEST(ExitProgram, LeavesInTextModeGreyOnBlackWithTheNormalCursor) {
     EXPECT_EQ(adapter_mode(), 3) << c.name;
     EXPECT_EQ(machine.attribute, 0x07) << c.name;
     EXPECT_EQ(machine.cursor_shape, CursorShape::Normal) << c.name;
+    EXPECT_TRUE(script_used_up()) << c.name << ": the whole key is taken";
     platform_stop();
   }
 }
