@@ -1,5 +1,10 @@
 #include "tests/shell/window_run.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "tests/support.h"
+
 bool read_rgb_png(const std::string& path, Screenshot& shot) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -23,33 +28,62 @@ std::string output_of(const std::string& command) {
   return text;
 }
 
-PrivateDisplay::PrivateDisplay() {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(pipe_ends[0]);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::string fd = std::to_string(pipe_ends[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+namespace {
+
+bool answers(const std::string& display) {
+  return std::system(("DISPLAY=" + display + " timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
+}
+
+pid_t start_server(const std::string& display, const std::string& log) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
+    execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
            static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(pipe_ends[1]);
-  char number[16] = {};
-  ssize_t got = read(pipe_ends[0], number, sizeof number - 1);  // the server writes it once it listens
-  close(pipe_ends[0]);
-  if (got > 0) {
-    std::string name(1, ':');
-    name.append(number, std::strcspn(number, "\n"));
-    name_ = std::move(name);
-  }
-  // A server that has only just written its number may not take clients yet.
-  for (int tries = 0; !name_.empty() && tries < 100; ++tries) {
-    if (std::system(("DISPLAY=" + name_ + " timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return pid;
+}
+
+bool mentions(const std::string& path, const std::string& text) {
+  std::ifstream in(path);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str().find(text) != std::string::npos;
+}
+
+}  // namespace
+
+// Servers in other sandboxes on this machine share the abstract socket names of the displays, so
+// a number is taken only when nothing answers on it and our server could listen under its name.
+// The numbers lie above those that people and the test script pick, from a start of the process's
+// own, so that tests running side by side seldom try the same one.
+PrivateDisplay::PrivateDisplay() {
+  std::string log = temporary_directory("xvfb") + "/xvfb.log";
+  for (int attempt = 0; attempt < 40 && name_.empty(); ++attempt) {
+    char display_name[16];
+    std::snprintf(display_name, sizeof display_name, ":%d", 200 + (getpid() * 7 + attempt) % 300);
+    const std::string display = display_name;
+    if (answers(display)) continue;
+    pid_t pid = start_server(display, log);
+    bool up = false;
+    for (int tries = 0; tries < 100 && !up; ++tries) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        pid = -1;
+        break;
+      }
+      up = answers(display);
+      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (up && !mentions(log, "already running")) {
+      pid_ = pid;
+      name_ = display;
+    } else if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
   }
 }
 
