@@ -9,6 +9,7 @@
 #include "fractal/run_flags.h"
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
+#include "shell/environment_checks.h"
 #include "shell/program.h"
 
 namespace {
@@ -19,6 +20,7 @@ void obtain_parameters() {
     choose_random_parameters();
     return;
   }
+  if (!vesa_present) vesa_missing_notice();
   if (select_graphics_mode()) exit_program();
   enter_parameters();
 }

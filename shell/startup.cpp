@@ -12,6 +12,8 @@
 #include "platform/speed.h"
 #include "platform/video.h"
 #include "screens/help_screens.h"
+#include "screens/title.h"
+#include "shell/environment_checks.h"
 #include "shell/program.h"
 
 namespace {
@@ -44,6 +46,8 @@ void read_command_line(int argc, const char* const* argv) {
 }
 
 void start_up() {
+  check_windows();
+  check_coprocessor();
   video.colour_count = 256;
   video.rom_font = bios_font_8x16();
   vesa_present = detect_vesa();
@@ -54,5 +58,8 @@ void start_up() {
   if (automatic_mode) pace_show(true);  // automatic mode is one long show, pictures and all
   attractor_hooks.exit_program = exit_program;
   attractor_hooks.show_parameters = show_parameters;
-  if (!automatic_mode) help_screens();
+  if (!automatic_mode) {
+    title_sequence();
+    help_screens();
+  }
 }

@@ -32,9 +32,9 @@ std::string text_of(const std::string& path) {
   return text.str();
 }
 
-// The menu's 101h, the Standard formula with its defaults, then the picture.
+// A key for the title, the menu's 101h, the Standard formula with its defaults, then the picture.
 const std::string to_a_picture =
-    "<Esc>bd<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a<idle 300000>";
+    "x<Esc>bd<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a<idle 300000>";
 
 }  // namespace
 
@@ -43,12 +43,15 @@ using SaveEndToEndTest = SaveTest;
 TEST_F(SaveEndToEndTest, StopTabKeyKeySavesThePictureAsStopped) {
   const std::string dumps = dir_ + "/dumps";
   // x stops the picture, Tab saves it, a key ends the wait after the tune, a key closes the box;
-  // then the summary's key and Esc in the menu. The idles keep each key from being drained early.
-  const RunResult run = run_velmorix({"--headless", "--keys=" + to_a_picture + "x<idle 1><Tab>kk<idle 1>x<idle 1><Esc>",
+  // then the summary's key, Esc in the menu and a key for the exit picture. The idles keep each key
+  // from being drained early.
+  const RunResult run = run_velmorix({"--headless", "--keys=" + to_a_picture + "x<idle 1><Tab>kk<idle 1>x<idle 1><Esc>x",
                                       "--dump=" + dumps, "--sound-log=" + sound_log_});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const std::vector<std::string> stems = dump_stems(dumps);
-  auto first_picture = std::find_if(stems.begin(), stems.end(), [](const std::string& s) { return s.ends_with(".png"); });
+  ASSERT_FALSE(stems.empty());
+  // The first picture is the title's.
+  auto first_picture = std::find_if(stems.begin() + 1, stems.end(), [](const std::string& s) { return s.ends_with(".png"); });
   ASSERT_LE(first_picture + 4, stems.end());
   IndexedPng stopped, labelled, marked;
   ASSERT_TRUE(read_indexed_png(dumps + "/" + first_picture[0], stopped));   // the read of x

@@ -58,19 +58,24 @@ Session run_interactive(const std::string& keys, std::vector<std::string> option
 bool shows(const Dump& dump, const std::string& text) { return !dump.picture && dump.text.find(text) != std::string::npos; }
 
 const char* const menu = "SELECT GRAPHICS MODE:";
+// A key that ends the title at once, and one that ends the exit picture.
+const std::string title_key = "t";
+const std::string exit_key = "q";
 const std::string standard_defaults =
     "d<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a";
 
 }  // namespace
 
 TEST(InteractiveMode, OneWholeCycleWithTheStandardDefaults) {
-  Session run = run_interactive("<Esc>b" + standard_defaults + "<idle 300000>x<idle 1>x<idle 1>x<idle 1><Esc>");
+  Session run = run_interactive(title_key + "<Esc>b" + standard_defaults + "<idle 300000>x<idle 1>x<idle 1>x<idle 1><Esc>" +
+                                exit_key);
   EXPECT_EQ(run.exit_code, 0);
-  ASSERT_GE(run.dumps.size(), 6u);
-  EXPECT_TRUE(shows(run.dumps[0], "Latööcarfian Dreams of Velmorix")) << "the help page comes first";
-  EXPECT_TRUE(shows(run.dumps[1], menu));
+  ASSERT_GE(run.dumps.size(), 8u);
+  EXPECT_TRUE(run.dumps[0].picture) << "the title comes first";
+  EXPECT_TRUE(shows(run.dumps[1], "Latööcarfian Dreams of Velmorix")) << "then the help page";
+  EXPECT_TRUE(shows(run.dumps[2], menu));
 
-  auto first_picture = std::find_if(run.dumps.begin(), run.dumps.end(), [](const Dump& d) { return d.picture; });
+  auto first_picture = std::find_if(run.dumps.begin() + 1, run.dumps.end(), [](const Dump& d) { return d.picture; });
   ASSERT_NE(first_picture, run.dumps.end());
   const Dump& accepted = *(first_picture - 1);
   std::size_t at = accepted.text.find("Lyapunov exponent: ");
@@ -107,6 +112,7 @@ TEST(InteractiveMode, OneWholeCycleWithTheStandardDefaults) {
   EXPECT_TRUE(shows(*summary, exponent_line)) << "the exponent of the dialogue";
   ASSERT_NE(summary + 1, run.dumps.end());
   EXPECT_TRUE(shows(*(summary + 1), menu)) << "then the menu again";
+  EXPECT_TRUE((summary + 2)->picture) << "then the exit picture";
   EXPECT_EQ(run.dumps.back().stem.find("-exit") != std::string::npos, true);
 }
 
@@ -120,23 +126,26 @@ TEST(InteractiveMode, NothingIsDrawnAfterEscInTheDialogue) {
       {"Esc in the formula menu", "<Esc>b<Esc><Esc>"},
   };
   for (const Case& c : cases) {
-    Session run = run_interactive(c.keys);
+    Session run = run_interactive(title_key + c.keys + exit_key);
     EXPECT_EQ(run.exit_code, 0) << c.name;
-    for (const Dump& dump : run.dumps) EXPECT_FALSE(dump.picture) << c.name << ": " << dump.stem;
-    ASSERT_GE(run.dumps.size(), 2u) << c.name;
-    EXPECT_TRUE(shows(run.dumps[run.dumps.size() - 2], menu)) << c.name << ": the menu again before the exit";
+    // The title, ..., the menu, the exit picture, the exit.
+    ASSERT_GE(run.dumps.size(), 4u) << c.name;
+    for (std::size_t i = 1; i + 2 < run.dumps.size(); ++i)
+      EXPECT_FALSE(run.dumps[i].picture) << c.name << ": " << run.dumps[i].stem;
+    EXPECT_TRUE(shows(run.dumps[run.dumps.size() - 3], menu)) << c.name << ": the menu again before the exit";
   }
 }
 
 TEST(InteractiveMode, ALyapunovMapThenItsSummaryThenTheMenu) {
   // Mode 13h, Gamma, a map; the start key, the whole map, no Tab at the save and grid prompts.
-  Session run = run_interactive("<Esc>ac<Enter><Enter>aba x<idle 1000>n<idle 1>m<idle 1>k<Esc>",
+  Session run = run_interactive(title_key + "<Esc>ac<Enter><Enter>aba x<idle 1000>n<idle 1>m<idle 1>k<Esc>" + exit_key,
                                 {"--stats", "--threads=2"});
   EXPECT_EQ(run.exit_code, 0);
   std::vector<std::size_t> pictures;
   for (std::size_t i = 0; i < run.dumps.size(); ++i)
     if (run.dumps[i].picture) pictures.push_back(i);
-  ASSERT_EQ(pictures.size(), 3u) << "the scale bar, the save prompt, the grid prompt";
+  ASSERT_EQ(pictures.size(), 5u) << "the title, the scale bar, the save prompt, the grid prompt, the exit picture";
+  pictures = {pictures.begin() + 1, pictures.end() - 1};
   IndexedPng bar, map;
   ASSERT_TRUE(read_indexed_png(run.dir + "/" + run.dumps[pictures[0]].stem + ".png", bar));
   ASSERT_TRUE(read_indexed_png(run.dir + "/" + run.dumps[pictures[2]].stem + ".png", map));
@@ -160,11 +169,17 @@ TEST(InteractiveMode, WithoutVesaTheNoticeComesOnceBeforeTheHelp) {
   EXPECT_TRUE(shows(quit.dumps[0], "\nNo VESA BIOS detected - Using mode 13H (320 x 200 x 256)"));
   EXPECT_TRUE(shows(quit.dumps[0], "\nPress any key to continue; press Esc to quit."));
 
-  Session go_on = run_interactive("x<Esc>", {"--no-vesa"});
-  ASSERT_GE(go_on.dumps.size(), 3u);
-  EXPECT_TRUE(shows(go_on.dumps[1], "Latööcarfian Dreams of Velmorix"));
-  EXPECT_TRUE(shows(go_on.dumps[2], "Select a Latööcarfian formula:")) << "mode 13h without the menu";
-  EXPECT_FALSE(shows(go_on.dumps[2], "No VESA BIOS detected"));
+  // The notice, the title box, the help, the green box, the formula, Esc: the green box again.
+  Session go_on = run_interactive("x" + title_key + "<Esc>g<Esc><Esc>" + exit_key, {"--no-vesa"});
+  EXPECT_EQ(go_on.exit_code, 0);
+  ASSERT_GE(go_on.dumps.size(), 8u);
+  EXPECT_TRUE(shows(go_on.dumps[1], "Press any key to start")) << "the title's text form";
+  EXPECT_TRUE(shows(go_on.dumps[2], "Latööcarfian Dreams of Velmorix"));
+  EXPECT_TRUE(shows(go_on.dumps[3], "Any key to continue")) << "the box before the first cycle";
+  EXPECT_TRUE(shows(go_on.dumps[4], "Select a Latööcarfian formula:")) << "mode 13h without the menu";
+  EXPECT_FALSE(shows(go_on.dumps[4], "No VESA BIOS detected"));
+  EXPECT_TRUE(shows(go_on.dumps[5], "Any key to continue")) << "and before the next";
+  EXPECT_TRUE(go_on.dumps[6].picture) << "Esc there: the exit picture";
 }
 
 TEST(InteractiveMode, BackspaceDuringAnAutomaticPictureShowsItsSummary) {

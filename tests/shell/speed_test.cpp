@@ -6,9 +6,10 @@
 
 namespace {
 
+// The title, the help page, a Standard picture, the menu and the exit picture.
 const std::string standard_picture =
-    "<Esc>bd<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a<idle 300000>x<idle 1>x"
-    "<idle 1>x<idle 1><Esc>";
+    "t<Esc>bd<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a<idle 300000>x<idle 1>x"
+    "<idle 1>x<idle 1><Esc>q";
 
 struct Stats {
   long steps = 0;
