@@ -20,19 +20,20 @@ class Headless final : public Backend {
     }
   }
 
+  // A used-up script ends the run here too, so that a program that only tests the
+  // keyboard cannot wait for ever.
   bool key_waiting() override {
-    const ScriptKey* next = head();
-    if (!next || next->click) return false;
-    return visible(*next);
+    const ScriptKey* next = pass_unseen_clicks();
+    if (!next) script_ended();
+    if (!visible(*next)) return false;
+    if (next->end) script_ended();
+    return !next->click;
   }
 
   int read_key() override {
     while (head() && head()->click) ++position_;  // a click that no one looks for is lost
     const ScriptKey* next = head();
-    if (!next) {
-      std::fprintf(stderr, "velmorix: key script ended\n");
-      program_exit(3);
-    }
+    if (!next || next->end) script_ended();
     dump("");
     ++position_;
     unanswered_ = 0;
@@ -47,7 +48,7 @@ class Headless final : public Backend {
     return 1;
   }
 
-  void mouse_visible(bool) override {}
+  void mouse_visible(bool visible) override { mouse_shown_ = visible; }
 
   void tone(unsigned hz) override {
     silence();
@@ -79,6 +80,21 @@ class Headless final : public Backend {
     return position_ < keys.size() ? &keys[position_] : nullptr;
   }
 
+  // A click is an event in time: once due, it waits for the mouse read only while the program
+  // shows the mouse; otherwise it passes unseen and the keys behind it come as usual.
+  const ScriptKey* pass_unseen_clicks() {
+    while (head() && head()->click && !mouse_shown_ && unanswered_ >= head()->idle) {
+      ++position_;
+      unanswered_ = 0;
+    }
+    return head();
+  }
+
+  [[noreturn]] void script_ended() {
+    std::fprintf(stderr, "velmorix: key script ended\n");
+    program_exit(3);
+  }
+
   // A key behind <idle N> shows itself only after N tests have answered "no key".
   bool visible(const ScriptKey& key) {
     if (unanswered_ >= key.idle) return true;
@@ -94,6 +110,7 @@ class Headless final : public Backend {
   }
 
   std::size_t position_ = 0;
+  bool mouse_shown_ = false;
   long unanswered_ = 0;
   long start_seconds_ = 0;
   long long now_ms_ = 0;

@@ -10,6 +10,7 @@ struct ScriptKey {
   int code = 0;          // 0 to 255
   bool click = false;    // a mouse-button press instead of a key
   long idle = 0;
+  bool end = false;      // no key: the end of the script, after its trailing <idle N> (at least 1)
 };
 
 struct PlatformConfig {
