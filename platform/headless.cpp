@@ -16,7 +16,7 @@ class Headless final : public Backend {
     start_seconds_ = config.clock_start >= 0 ? config.clock_start : static_cast<long>(std::time(nullptr));
     if (!config.sound_log.empty()) {
       sound_log_ = std::fopen(config.sound_log.c_str(), "w");
-      if (!sound_log_) std::fprintf(stderr, "velmorix: cannot write the sound log %s\n", config.sound_log.c_str());
+      if (!sound_log_) sound_log_failed();
     }
   }
 
@@ -57,8 +57,10 @@ class Headless final : public Backend {
   }
 
   void silence() override {
-    if (tone_hz_ && sound_log_) std::fprintf(sound_log_, "%lld %u %lld\n", tone_start_, tone_hz_, now_ms_ - tone_start_);
+    unsigned hz = tone_hz_;
     tone_hz_ = 0;
+    if (hz && sound_log_ && std::fprintf(sound_log_, "%lld %u %lld\n", tone_start_, hz, now_ms_ - tone_start_) < 0)
+      sound_log_failed();
   }
 
   void delay(unsigned ms) override {
@@ -67,11 +69,28 @@ class Headless final : public Backend {
   }
   long seconds() override { return start_seconds_ + static_cast<long>(now_ms_ / 1000); }
 
+  // Every output is finished even when one of them fails; then the run's code says so.
   void stop() override {
-    silence();
-    dump("-exit");
-    if (sound_log_) std::fclose(sound_log_);
-    sound_log_ = nullptr;
+    bool ok = true;
+    try {
+      silence();
+    } catch (const ProgramExit&) {
+      ok = false;
+    }
+    try {
+      dump("-exit");
+    } catch (const ProgramExit&) {
+      ok = false;
+    }
+    if (sound_log_) {
+      FILE* log = sound_log_;
+      sound_log_ = nullptr;
+      if (std::fclose(log) != 0) {
+        std::fprintf(stderr, "velmorix: cannot write the sound log %s\n", machine.config.sound_log.c_str());
+        ok = false;
+      }
+    }
+    if (!ok) program_exit(output_failed_exit_code);
   }
 
  private:
@@ -102,11 +121,21 @@ class Headless final : public Backend {
     return false;
   }
 
+  // A dump or a log line asked for and lost ends the run, so that it cannot pass for success.
   void dump(const char* suffix) {
-    if (machine.config.dump_dir.empty()) return;
+    if (machine.config.dump_dir.empty() || dumps_failed_) return;
     char stem[32];
     std::snprintf(stem, sizeof stem, "%04d%s", ++dumps_, suffix);
-    dump_screen(machine.config.dump_dir, stem);
+    if (dump_screen(machine.config.dump_dir, stem)) return;
+    dumps_failed_ = true;
+    program_exit(output_failed_exit_code);
+  }
+
+  [[noreturn]] void sound_log_failed() {
+    std::fprintf(stderr, "velmorix: cannot write the sound log %s\n", machine.config.sound_log.c_str());
+    if (sound_log_) std::fclose(sound_log_);
+    sound_log_ = nullptr;
+    program_exit(output_failed_exit_code);
   }
 
   std::size_t position_ = 0;
@@ -118,6 +147,7 @@ class Headless final : public Backend {
   long long tone_start_ = 0;
   FILE* sound_log_ = nullptr;
   int dumps_ = 0;
+  bool dumps_failed_ = false;
 };
 
 }  // namespace

@@ -115,3 +115,35 @@ TEST(Headless, ReadingPastTheScriptEndsWithCode3) {
   }
   platform_stop();
 }
+
+TEST(Headless, ADumpThatCannotBeWrittenEndsTheRunWithCode4) {
+  std::string dir = temporary_directory("dump-lost");
+  PlatformConfig config = with_keys("kk");
+  config.dump_dir = dir + "/dumps";
+  power_on(config);
+  kb_read();
+  std::filesystem::remove_all(config.dump_dir);
+  std::ofstream(config.dump_dir) << "a file where the directory was";
+  try {
+    kb_read();
+    FAIL() << "the dump was lost";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, output_failed_exit_code);
+  }
+  EXPECT_NO_THROW(platform_stop()) << "the exit dump is not tried again";
+}
+
+TEST(Headless, ASoundLogThatCannotBeWrittenEndsTheRunWithCode4) {
+  PlatformConfig config;
+  config.sound_log = "/dev/full";
+  power_on(config);
+  speaker_tone(440);
+  delay_ms(100);
+  speaker_off();
+  try {
+    platform_stop();
+    FAIL() << "the tone was lost";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, output_failed_exit_code);
+  }
+}

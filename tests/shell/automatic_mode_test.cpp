@@ -87,6 +87,8 @@ TEST(AutomaticMode, ScriptsWithClicksOrAnEndInTheMiddleOfAPictureFinish) {
   for (const Case& c : cases) {
     RunResult result = run_velmorix({"--headless", "--clock=1700000000", std::string("--keys=") + c.keys, "a"});
     EXPECT_EQ(result.exit_code, c.exit_code) << c.keys << "\n" << result.stderr_text;
-    if (c.exit_code == 3) EXPECT_NE(result.stderr_text.find("velmorix: key script ended"), std::string::npos);
+    if (c.exit_code == 3) {
+      EXPECT_NE(result.stderr_text.find("velmorix: key script ended"), std::string::npos);
+    }
   }
 }
