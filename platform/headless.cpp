@@ -12,6 +12,8 @@ namespace {
 class Headless final : public Backend {
  public:
   Headless() {
+    std::vector<ScriptKey>& keys = machine.config.keys;
+    if (keys.empty() || !keys.back().end) keys.push_back({0, false, 1, true});  // as the parser ends a script
     const PlatformConfig& config = machine.config;
     start_seconds_ = config.clock_start >= 0 ? config.clock_start : static_cast<long>(std::time(nullptr));
     if (!config.sound_log.empty()) {
