@@ -19,7 +19,15 @@ FILE* open_for_dump(const std::string& path) {
   return file;
 }
 
-void dump_text(const std::string& base) {
+// Closes a dump file; false, with a message, when any of its writes failed.
+bool close_dump(FILE* file, const std::string& path) {
+  bool ok = !std::ferror(file);
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) std::fprintf(stderr, "velmorix: cannot write the dump %s\n", path.c_str());
+  return ok;
+}
+
+bool dump_text(const std::string& base) {
   FILE* text = open_for_dump(base + ".txt");
   FILE* attributes = open_for_dump(base + ".attr");
   for (int row = 0; row < console_rows; ++row) {
@@ -31,23 +39,25 @@ void dump_text(const std::string& base) {
     if (text) std::fputc('\n', text);
     if (attributes) std::fputc('\n', attributes);
   }
-  if (text) std::fclose(text);
-  if (attributes) std::fclose(attributes);
+  bool ok = text && attributes;
+  if (text) ok = close_dump(text, base + ".txt") && ok;
+  if (attributes) ok = close_dump(attributes, base + ".attr") && ok;
+  return ok;
 }
 
 // Six-bit DAC values to eight bits, 63 becoming 255.
 png_byte scale(std::uint8_t six_bits) { return static_cast<png_byte>((six_bits << 2) | (six_bits >> 4)); }
 
-void dump_png(const std::string& base) {
+bool dump_png(const std::string& base) {
   FILE* file = open_for_dump(base + ".png");
-  if (!file) return;
+  if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info || setjmp(png_jmpbuf(png))) {
     std::fprintf(stderr, "velmorix: cannot write the dump %s.png\n", base.c_str());
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    return;
+    return false;
   }
   png_init_io(png, file);
   png_set_IHDR(png, info, machine.width, machine.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -68,17 +78,14 @@ void dump_png(const std::string& base) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(file);
+  return close_dump(file, base + ".png");
 }
 
 }  // namespace
 
-void dump_screen(const std::string& dir, const std::string& stem) {
+bool dump_screen(const std::string& dir, const std::string& stem) {
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   std::string base = (std::filesystem::path(dir) / stem).string();
-  if (graphics_mode())
-    dump_png(base);
-  else
-    dump_text(base);
+  return graphics_mode() ? dump_png(base) : dump_text(base);
 }

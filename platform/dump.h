@@ -2,5 +2,6 @@
 // Screen dumps of the headless back end. Not for use above platform/.
 #include <string>
 
-// Writes the screen as it stands to DIR/STEM.txt and .attr (text) or DIR/STEM.png (graphics).
-void dump_screen(const std::string& dir, const std::string& stem);
+// Writes the screen as it stands to DIR/STEM.txt and .attr (text) or DIR/STEM.png (graphics);
+// false, with a message on stderr, when a file cannot be written.
+bool dump_screen(const std::string& dir, const std::string& stem);

@@ -13,24 +13,31 @@ namespace {
 class Headless final : public Backend {
  public:
   Headless() {
+    std::vector<ScriptKey>& keys = machine.config.keys;
+    if (keys.empty() || !keys.back().end) keys.push_back({0, false, 1, true});  // as the parser ends a script
     const PlatformConfig& config = machine.config;
     start_seconds_ = config.clock_start >= 0 ? config.clock_start : static_cast<long>(std::time(nullptr));
     if (!config.sound_log.empty()) {
       sound_log_ = std::fopen(config.sound_log.c_str(), "w");
-      if (!sound_log_) std::fprintf(stderr, "velmorix: cannot write the sound log %s\n", config.sound_log.c_str());
+      if (!sound_log_) sound_log_failed();
     }
   }
 
+  // A used-up script ends the run here too, so that a program that only tests the
+  // keyboard cannot wait for ever.
   bool key_waiting() override {
-    const ScriptKey* next = head();
-    if (!next || next->click) return false;
-    return visible(*next);
+    const ScriptKey* next = pass_unseen_clicks();
+    if (!next) script_ended();
+    if (!visible(*next)) return false;
+    if (next->end) script_ended();
+    return !next->click;
   }
 
-  // Only a key behind <idle N> is ever counted; until it shows, every test says no.
+  // Only a key, click or end behind <idle N> is ever counted; until it is due, every test says no.
   long quiet_tests(long wanted) override {
-    const ScriptKey* next = head();
-    if (!next || next->click) return wanted;
+    const ScriptKey* next = pass_unseen_clicks();
+    if (!next) return 0;
+    if (next->click && mouse_shown_) return wanted;  // it waits for the mouse read, hiding the keys behind it
     long quiet = next->idle > unanswered_ ? std::min(wanted, next->idle - unanswered_) : 0;
     unanswered_ += quiet;
     return quiet;
@@ -39,10 +46,7 @@ class Headless final : public Backend {
   int read_key() override {
     while (head() && head()->click) ++position_;  // a click that no one looks for is lost
     const ScriptKey* next = head();
-    if (!next) {
-      std::fprintf(stderr, "velmorix: key script ended\n");
-      program_exit(3);
-    }
+    if (!next || next->end) script_ended();
     dump("");
     ++position_;
     unanswered_ = 0;
@@ -57,7 +61,7 @@ class Headless final : public Backend {
     return 1;
   }
 
-  void mouse_visible(bool) override {}
+  void mouse_visible(bool visible) override { mouse_shown_ = visible; }
 
   void tone(unsigned hz) override {
     silence();
@@ -66,8 +70,10 @@ class Headless final : public Backend {
   }
 
   void silence() override {
-    if (tone_hz_ && sound_log_) std::fprintf(sound_log_, "%lld %u %lld\n", tone_start_, tone_hz_, now_ms() - tone_start_);
+    unsigned hz = tone_hz_;
     tone_hz_ = 0;
+    if (hz && sound_log_ && std::fprintf(sound_log_, "%lld %u %lld\n", tone_start_, hz, now_ms() - tone_start_) < 0)
+      sound_log_failed();
   }
 
   void delay(unsigned ms) override {
@@ -84,11 +90,28 @@ class Headless final : public Backend {
   }
   double virtual_seconds() override { return static_cast<double>(now_ns_) / 1e9; }
 
+  // Every output is finished even when one of them fails; then the run's code says so.
   void stop() override {
-    silence();
-    dump("-exit");
-    if (sound_log_) std::fclose(sound_log_);
-    sound_log_ = nullptr;
+    bool ok = true;
+    try {
+      silence();
+    } catch (const ProgramExit&) {
+      ok = false;
+    }
+    try {
+      dump("-exit");
+    } catch (const ProgramExit&) {
+      ok = false;
+    }
+    if (sound_log_) {
+      FILE* log = sound_log_;
+      sound_log_ = nullptr;
+      if (std::fclose(log) != 0) {
+        std::fprintf(stderr, "velmorix: cannot write the sound log %s\n", machine.config.sound_log.c_str());
+        ok = false;
+      }
+    }
+    if (!ok) program_exit(output_failed_exit_code);
   }
 
  private:
@@ -99,6 +122,21 @@ class Headless final : public Backend {
     return position_ < keys.size() ? &keys[position_] : nullptr;
   }
 
+  // A click is an event in time: once due, it waits for the mouse read only while the program
+  // shows the mouse; otherwise it passes unseen and the keys behind it come as usual.
+  const ScriptKey* pass_unseen_clicks() {
+    while (head() && head()->click && !mouse_shown_ && unanswered_ >= head()->idle) {
+      ++position_;
+      unanswered_ = 0;
+    }
+    return head();
+  }
+
+  [[noreturn]] void script_ended() {
+    std::fprintf(stderr, "velmorix: key script ended\n");
+    program_exit(3);
+  }
+
   // A key behind <idle N> shows itself only after N tests have answered "no key".
   bool visible(const ScriptKey& key) {
     if (unanswered_ >= key.idle) return true;
@@ -106,14 +144,25 @@ class Headless final : public Backend {
     return false;
   }
 
+  // A dump or a log line asked for and lost ends the run, so that it cannot pass for success.
   void dump(const char* suffix) {
-    if (machine.config.dump_dir.empty()) return;
+    if (machine.config.dump_dir.empty() || dumps_failed_) return;
     char stem[32];
     std::snprintf(stem, sizeof stem, "%04d%s", ++dumps_, suffix);
-    dump_screen(machine.config.dump_dir, stem);
+    if (dump_screen(machine.config.dump_dir, stem)) return;
+    dumps_failed_ = true;
+    program_exit(output_failed_exit_code);
+  }
+
+  [[noreturn]] void sound_log_failed() {
+    std::fprintf(stderr, "velmorix: cannot write the sound log %s\n", machine.config.sound_log.c_str());
+    if (sound_log_) std::fclose(sound_log_);
+    sound_log_ = nullptr;
+    program_exit(output_failed_exit_code);
   }
 
   std::size_t position_ = 0;
+  bool mouse_shown_ = false;
   long unanswered_ = 0;
   long start_seconds_ = 0;
   long long now_ns_ = 0;  // the virtual clock
@@ -122,6 +171,7 @@ class Headless final : public Backend {
   long long tone_start_ = 0;
   FILE* sound_log_ = nullptr;
   int dumps_ = 0;
+  bool dumps_failed_ = false;
 };
 
 }  // namespace

@@ -96,5 +96,7 @@ bool parse_key_script(const std::string& script, std::vector<ScriptKey>& keys, s
     }
     i = close;
   }
+  // The program drains the keys behind each one it reads, so the end answers "no" at least once.
+  keys.push_back({0, false, idle > 0 ? idle : 1, true});
   return true;
 }

@@ -25,6 +25,6 @@ void platform_start(const PlatformConfig& config) {
 
 void platform_stop() {
   if (!backend) return;
-  backend->stop();
-  backend.reset();
+  std::unique_ptr<Backend> stopping = std::move(backend);  // gone even when its last write fails
+  stopping->stop();
 }

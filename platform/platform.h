@@ -10,6 +10,7 @@ struct ScriptKey {
   int code = 0;          // 0 to 255
   bool click = false;    // a mouse-button press instead of a key
   long idle = 0;
+  bool end = false;      // no key: the end of the script, after its trailing <idle N> (at least 1)
 };
 
 // The speed settings besides a number of keyboard tests a second.
@@ -43,5 +44,11 @@ struct PlatformConfig {
 // Reads a key script; on error returns false and says which token at which position.
 bool parse_key_script(const std::string& script, std::vector<ScriptKey>& keys, std::string& error);
 
+// Can the dumps and the sound log asked for be written? If not, a message naming the path.
+bool check_outputs(const PlatformConfig& config, std::string& error);
+
+// Exit code of a run whose dump or sound log could not be written.
+constexpr int output_failed_exit_code = 4;
+
 void platform_start(const PlatformConfig& config);  // power on: fresh adapter, chosen back end
-void platform_stop();                               // power off: the exit dump, the window closed
+void platform_stop();  // power off: the exit dump, the window closed; may end with ProgramExit(4)

@@ -36,6 +36,10 @@ int velmorix_main(int argc, char** argv) {
     return 0;
   }
   map_threads = options.threads;
+  if (!check_outputs(options.platform, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
   int code = 0;
   try {
     platform_start(options.platform);
@@ -45,7 +49,8 @@ int velmorix_main(int argc, char** argv) {
   }
   try {
     platform_stop();
-  } catch (const ProgramExit&) {
+  } catch (const ProgramExit& exit) {
+    if (code == 0) code = exit.code;  // the exit dump or the sound log was lost
   }
   return code;
 }

@@ -62,9 +62,9 @@ TEST_F(AttractorTest, AutomaticPictureEndsAfter249899Steps) {
   render_with_key_after(249900, true);
   EXPECT_TRUE(kb_hit());
   platform_stop();
-  // ...and with one fewer the draining test finds it and reads it.
+  // ...and with one fewer the draining test finds it and reads it, using up the script.
   render_with_key_after(249899, true);
-  EXPECT_FALSE(kb_hit());
+  EXPECT_THROW(kb_hit(), ProgramExit);
 }
 
 TEST_F(AttractorTest, FirstPlottedPassByMode) {

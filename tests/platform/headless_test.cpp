@@ -118,7 +118,7 @@ TEST(Headless, ReadingPastTheScriptEndsWithCode3) {
 
 TEST(Headless, QuietTestsAreTheTestsThatWouldHaveSaidNo) {
   // A key behind <idle 1000>: one test says no, then at most 999 may be skipped.
-  power_on(with_keys("<idle 1000>x<idle 3>y<click>"));
+  power_on(with_keys("<idle 1000>x<idle 3>y<click><idle 5>z<click>k"));
   EXPECT_FALSE(kb_hit());
   EXPECT_EQ(kb_quiet_tests(400), 400);
   EXPECT_EQ(kb_quiet_tests(5000), 599);
@@ -129,11 +129,58 @@ TEST(Headless, QuietTestsAreTheTestsThatWouldHaveSaidNo) {
   EXPECT_EQ(kb_quiet_tests(10), 3);
   EXPECT_TRUE(kb_hit());
   EXPECT_EQ(kb_read(), 'y');
-  // A click or the end of the script never shows as a key.
+  // A click waits for the mouse read while the cursor shows, and hides the keys behind it.
+  mouse_show();
   EXPECT_EQ(kb_quiet_tests(10), 10);
   EXPECT_FALSE(kb_hit());
   EXPECT_EQ(mouse_buttons(), 1);
-  EXPECT_EQ(kb_quiet_tests(256), 256);
-  EXPECT_FALSE(kb_hit());
+  EXPECT_EQ(kb_quiet_tests(10), 5);
+  EXPECT_TRUE(kb_hit());
+  EXPECT_EQ(kb_read(), 'z');
+  // Unseen, it passes, and the key behind it is due at once.
+  mouse_hide();
+  EXPECT_EQ(kb_quiet_tests(10), 0);
+  EXPECT_TRUE(kb_hit());
+  EXPECT_EQ(kb_read(), 'k');
+  // The end of the script counts its one "no" like a key; the test after it ends the run.
+  EXPECT_EQ(kb_quiet_tests(10), 1);
+  try {
+    kb_hit();
+    ADD_FAILURE() << "the used-up script went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 3);
+  }
   platform_stop();
+}
+
+TEST(Headless, ADumpThatCannotBeWrittenEndsTheRunWithCode4) {
+  std::string dir = temporary_directory("dump-lost");
+  PlatformConfig config = with_keys("kk");
+  config.dump_dir = dir + "/dumps";
+  power_on(config);
+  kb_read();
+  std::filesystem::remove_all(config.dump_dir);
+  std::ofstream(config.dump_dir) << "a file where the directory was";
+  try {
+    kb_read();
+    FAIL() << "the dump was lost";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, output_failed_exit_code);
+  }
+  EXPECT_NO_THROW(platform_stop()) << "the exit dump is not tried again";
+}
+
+TEST(Headless, ASoundLogThatCannotBeWrittenEndsTheRunWithCode4) {
+  PlatformConfig config;
+  config.sound_log = "/dev/full";
+  power_on(config);
+  speaker_tone(440);
+  delay_ms(100);
+  speaker_off();
+  try {
+    platform_stop();
+    FAIL() << "the tone was lost";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, output_failed_exit_code);
+  }
 }

@@ -14,7 +14,7 @@ namespace {
 // a tone started after the tests is logged at the virtual time it began.
 long virtual_ms_after(long speed, long tests, bool show) {
   std::string log = temporary_directory("pace") + "/sound.log";
-  PlatformConfig config;
+  PlatformConfig config = with_keys("<idle " + std::to_string(tests) + ">x");  // every test says no
   config.speed = speed;
   config.sound_log = log;
   power_on(config);

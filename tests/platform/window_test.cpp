@@ -181,7 +181,8 @@ class WindowTest : public ::testing::Test {
     std::string name = display;
     std::replace(name.begin(), name.end(), ':', '_');
     std::replace(name.begin(), name.end(), '/', '_');
-    lock_ = ::open(("/tmp/velmorix-window-tests" + name + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
+    // Not inherited: a child left running by a killed test must not hold the others up.
+    lock_ = ::open(("/tmp/velmorix-window-tests" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (lock_ >= 0) ::flock(lock_, LOCK_EX);
   }
   void TearDown() override {

@@ -72,3 +72,23 @@ TEST(AutomaticMode, OptionsMayStandAnywhere) {
   EXPECT_EQ(before.exit_code, 0) << before.stderr_text;
   EXPECT_EQ(after.exit_code, 0) << after.stderr_text;
 }
+
+// Automatic mode only tests the keyboard, so these scripts would once have run for ever.
+TEST(AutomaticMode, ScriptsWithClicksOrAnEndInTheMiddleOfAPictureFinish) {
+  struct Case {
+    const char* keys;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"<idle 1000><click><idle 1000><Esc>", 0},  // the click passes unseen
+      {"<idle 250000>", 3},                       // a picture, then the end of the script
+      {"", 3},
+  };
+  for (const Case& c : cases) {
+    RunResult result = run_velmorix({"--headless", "--clock=1700000000", std::string("--keys=") + c.keys, "a"});
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.keys << "\n" << result.stderr_text;
+    if (c.exit_code == 3) {
+      EXPECT_NE(result.stderr_text.find("velmorix: key script ended"), std::string::npos);
+    }
+  }
+}

@@ -1,4 +1,7 @@
 // The -- options: bad ones are named, with the usage, and exit code 2.
+#include <filesystem>
+#include <fstream>
+
 #include "tests/support.h"
 
 TEST(Options, BadOptionsAreNamedWithTheUsage) {
@@ -43,4 +46,28 @@ TEST(Options, BadOptionsAreNamedWithTheUsage) {
 TEST(Options, HelpAndVersionEndAtOnce) {
   EXPECT_EQ(run_velmorix({"--help"}).exit_code, 0);
   EXPECT_EQ(run_velmorix({"--version"}).exit_code, 0);
+}
+
+TEST(Options, OutputsThatCannotBeWrittenAreRefusedBeforeAnythingRuns) {
+  std::string dir = temporary_directory("outputs");
+  std::ofstream(dir + "/file") << "not a directory";
+  struct Case {
+    std::string option;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--dump=" + dir + "/file/dumps", "cannot write the dumps to"},
+      {"--dump=" + dir + "/file", "cannot write the dumps to"},
+      {"--sound-log=" + dir + "/missing/sound.log", "cannot write the sound log"},
+      {"--sound-log=" + dir, "cannot write the sound log"},
+  };
+  for (const Case& c : cases) {
+    RunResult result = run_velmorix({"--headless", "--keys=<Esc>", c.option, "a"});
+    EXPECT_EQ(result.exit_code, 2) << c.option;
+    EXPECT_NE(result.stderr_text.find(c.message), std::string::npos) << result.stderr_text;
+    EXPECT_EQ(result.stderr_text.find("key script"), std::string::npos) << "nothing ran";
+  }
+  RunResult fine = run_velmorix({"--headless", "--keys=<Esc>", "--dump=" + dir + "/new/dumps", "a"});
+  EXPECT_EQ(fine.exit_code, 0) << fine.stderr_text;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/new/dumps/.velmorix-probe"));
 }
