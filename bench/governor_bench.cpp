@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "fractal/attractor.h"
 #include "fractal/image_parameters.h"
 #include "fractal/run_flags.h"
@@ -17,21 +18,6 @@ namespace {
 constexpr long steps_per_picture = 2000000;
 using Clock = std::chrono::steady_clock;
 
-// The Standard formula with the dialogue's default constants and window.
-void standard_defaults() {
-  image = ImageParameters{};
-  image.formula = Standard;
-  image.a = -0.966918;
-  image.b = 2.879879;
-  image.c = 0.765145;
-  image.d = 0.744728;
-  image.x0 = image.y0 = 0.1;
-  image.xmin = -1.8;
-  image.xmax = 1.8;
-  image.ymin = -1.5;
-  image.ymax = 1.5;
-  image.background = Black;
-}
 
 // One interactive picture stopped by a key after `steps` key tests, then left without a save.
 double render_seconds(int mode, long steps) {
@@ -46,7 +32,7 @@ double render_seconds(int mode, long steps) {
   video.rom_font = bios_font_8x16();
   vesa_present = detect_vesa();
   automatic_mode = 0;
-  standard_defaults();
+  default_standard();
   set_video_mode(mode);
   load_palette(Blue, Black);
   const auto start = Clock::now();
@@ -58,7 +44,7 @@ double render_seconds(int mode, long steps) {
 
 // The same orbit with no key test and no plotting: the yardstick measured in the same run.
 double bare_loop_seconds(long steps) {
-  standard_defaults();
+  default_standard();
   const auto start = Clock::now();
   double x = image.x0, y = image.y0;
   for (long i = 0; i < steps; ++i) {

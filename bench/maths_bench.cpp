@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "fractal/attractor.h"
 #include "fractal/image_parameters.h"
 #include "fractal/lyapunov.h"
@@ -43,21 +44,6 @@ Point plain_step(std::int16_t formula, double a, double b, double c, double d, d
   }
 }
 
-// The dialogue's offer for Standard, in the window it offers.
-void default_standard() {
-  image = ImageParameters{};
-  image.formula = Standard;
-  image.a = -0.966918;
-  image.b = 2.879879;
-  image.c = 0.765145;
-  image.d = 0.744728;
-  image.x0 = image.y0 = 0.1;
-  image.xmin = -1.8;
-  image.xmax = 1.8;
-  image.ymin = -1.5;
-  image.ymax = 1.5;
-  image.background = Black;
-}
 
 constexpr long attractor_steps = 2000000;
 

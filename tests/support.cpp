@@ -12,6 +12,8 @@
 #include "fractal/image_parameters.h"
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
 
 void power_on(PlatformConfig config) {
   config.headless = true;
@@ -28,6 +30,15 @@ PlatformConfig with_keys(const std::string& script, PlatformConfig config) {
   std::string error;
   if (!parse_key_script(script, config.keys, error)) ADD_FAILURE() << error;
   return config;
+}
+
+bool script_used_up() {
+  try {
+    kb_read();
+  } catch (const ProgramExit& exit) {
+    return exit.code == 3;
+  }
+  return false;
 }
 
 std::string temporary_directory(const std::string& name) {

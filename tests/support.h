@@ -10,6 +10,8 @@
 // Powers the machine on with `config` (headless forced) and clears the program-wide records.
 void power_on(PlatformConfig config = {});
 PlatformConfig with_keys(const std::string& script, PlatformConfig config = {});
+// Whether the key script has been read to its end: the next read ends the run with code 3.
+bool script_used_up();
 
 class HeadlessPc : public ::testing::Test {
  protected:

@@ -35,15 +35,6 @@ std::set<int> colours_in(const IndexedPng& png) { return {png.pixels.begin(), pn
 // Ends the title's show with a key that the key test sees at this pass.
 std::string key_at_pass(int pass) { return "<idle " + std::to_string(pass - 1) + ">x"; }
 
-bool script_used_up() {
-  try {
-    kb_read();
-  } catch (const ProgramExit& exit) {
-    return exit.code == 3;
-  }
-  return false;
-}
-
 }  // namespace
 
 TEST(Title, TheOrbitsColourAndTheCreditsChangeAtTheirPasses) {

@@ -23,15 +23,6 @@ int exit_code_of(void (*check)()) {
   return -1;
 }
 
-bool script_used_up() {
-  try {
-    kb_read();
-  } catch (const ProgramExit& exit) {
-    return exit.code == 3;
-  }
-  return false;
-}
-
 struct Tone {
   long start, hz, ms;
   bool operator==(const Tone&) const = default;

@@ -133,15 +133,6 @@ Frame expected_frame(int k, const std::vector<std::uint8_t>& colours) {
   return frame;
 }
 
-bool script_used_up() {
-  try {
-    kb_read();
-  } catch (const ProgramExit& exit) {
-    return exit.code == 3;
-  }
-  return false;
-}
-
 }  // namespace
 
 TEST(ExitProgram, ThePictureWithItsPointsFrameByFrameUntilAKey) {
