@@ -7,6 +7,9 @@
 namespace {
 double sin_one(double v) { return Sleef_cinz_sind1_u35purec(v); }
 Quad sin_quad(Quad v) { return (Quad)Sleef_cinz_sind4_u35avx((__m256d)v); }
+inline void sin_quads(const Quad* in, Quad* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = sin_quad(in[i]);
+}
 double log_one(double v) { return Sleef_cinz_logd1_u10purec(v); }
 Quad log_quad(Quad v) { return (Quad)Sleef_cinz_logd4_u10avx((__m256d)v); }
 Quad sqrt_quad(Quad v) { return (Quad)_mm256_sqrt_pd((__m256d)v); }

@@ -33,6 +33,9 @@ struct MathsCore {
                       std::uint16_t skip, std::uint16_t total);
   void (*lyapunov4)(std::int16_t formula, const Lanes& a, const Lanes& b, double c, double d, double x0,
                     double y0, std::uint16_t skip, std::uint16_t total, Lanes& out);
+  // `count` estimates with their own a[i] and b[i], several groups of four lanes in flight.
+  void (*lyapunov_many)(std::int16_t formula, const double* a, const double* b, int count, double c, double d,
+                        double x0, double y0, std::uint16_t skip, std::uint16_t total, double* out);
 };
 
 // The core in use; chosen from the processor when the program starts.
