@@ -10,11 +10,8 @@ namespace {
 // SLEEF's finz u35 sine is written out below for arguments under 15 in magnitude, as an
 // orbit's are: the same operations in the same order, so the same bits, but inline, so that the
 // compiler interleaves the sines of a step. Vectors with any other argument go to SLEEF itself.
-inline bool all_near(const __m256d* x, int n) {
-  const __m256d range = _mm256_set1_pd(15.0), sign = _mm256_set1_pd(-0.0);
-  __m256d near = _mm256_cmp_pd(_mm256_andnot_pd(sign, x[0]), range, _CMP_LT_OS);
-  for (int i = 1; i < n; ++i) near = _mm256_and_pd(near, _mm256_cmp_pd(_mm256_andnot_pd(sign, x[i]), range, _CMP_LT_OS));
-  return _mm256_movemask_pd(near) == 0xF;
+inline __m256d near(Quad x) {
+  return _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), (__m256d)x), _mm256_set1_pd(15.0), _CMP_LT_OS);
 }
 
 inline __m256d sin_near(__m256d x) {
@@ -46,17 +43,25 @@ inline __m256d sin_near(__m256d x) {
 double sin_one(double v) { return Sleef_finz_sind1_u35purecfma(v); }
 
 inline Quad sin_quad(Quad v) {
-  const __m256d x = (__m256d)v;
-  return (Quad)(all_near(&x, 1) ? sin_near(x) : Sleef_finz_sind4_u35avx2(x));
+  return (Quad)(_mm256_movemask_pd(near(v)) == 0xF ? sin_near((__m256d)v) : Sleef_finz_sind4_u35avx2((__m256d)v));
 }
 
-inline void sin_quads(const Quad* in, Quad* out, int n) {
-  const __m256d* x = reinterpret_cast<const __m256d*>(in);
-  if (__builtin_expect(!all_near(x, n), 0)) {
-    for (int i = 0; i < n; ++i) out[i] = (Quad)Sleef_finz_sind4_u35avx2(x[i]);
+inline void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five) {
+  __m256d all = _mm256_and_pd(_mm256_and_pd(near(v0), near(v1)), _mm256_and_pd(near(v2), near(v3)));
+  if (five) all = _mm256_and_pd(all, near(v4));
+  if (__builtin_expect(_mm256_movemask_pd(all) != 0xF, 0)) {
+    v0 = (Quad)Sleef_finz_sind4_u35avx2((__m256d)v0);
+    v1 = (Quad)Sleef_finz_sind4_u35avx2((__m256d)v1);
+    v2 = (Quad)Sleef_finz_sind4_u35avx2((__m256d)v2);
+    v3 = (Quad)Sleef_finz_sind4_u35avx2((__m256d)v3);
+    if (five) v4 = (Quad)Sleef_finz_sind4_u35avx2((__m256d)v4);
     return;
   }
-  for (int i = 0; i < n; ++i) out[i] = (Quad)sin_near(x[i]);
+  v0 = (Quad)sin_near((__m256d)v0);
+  v1 = (Quad)sin_near((__m256d)v1);
+  v2 = (Quad)sin_near((__m256d)v2);
+  v3 = (Quad)sin_near((__m256d)v3);
+  if (five) v4 = (Quad)sin_near((__m256d)v4);
 }
 
 double log_one(double v) { return Sleef_finz_logd1_u10purecfma(v); }

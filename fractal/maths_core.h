@@ -26,6 +26,7 @@ struct MathsCore {
   Point (*step_scalar)(std::int16_t formula, double a, double b, double c, double d, double x, double y);
   // One step of four points at once, in place.
   void (*step4)(std::int16_t formula, const Lanes& a, const Lanes& b, double c, double d, Lanes& x, Lanes& y);
+  void (*sin4)(const Lanes& in, Lanes& out);  // the sine of the steps above
   double (*log1)(double);
   void (*log4)(const Lanes& in, Lanes& out);
   // The estimator of one orbit, and of four orbits with their own a and b.

@@ -16,7 +16,8 @@ typedef long long QuadBits __attribute__((vector_size(32)));
 
 double sin_one(double v);
 Quad sin_quad(Quad v);
-void sin_quads(const Quad* in, Quad* out, int n);  // n vectors, each as sin_quad
+// Each vector in place as sin_quad; the fifth only when `five`.
+void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five);
 double log_one(double v);
 Quad log_quad(Quad v);
 Quad sqrt_quad(Quad v);
@@ -96,6 +97,8 @@ void step4(std::int16_t formula, const Lanes& a, const Lanes& b, double c, doubl
   store(p.y, y);
 }
 
+void sin4(const Lanes& in, Lanes& out) { store(sin_quad(load(in)), out); }
+
 void log4(const Lanes& in, Lanes& out) { store(log_quad(load(in)), out); }
 
 // One step of orbits that share a formula known when compiled: no switch in the loops.
@@ -111,10 +114,9 @@ inline Pair<double> formula_orbit_step(double a, double b, double c, double d, d
 
 template <std::int16_t F>
 inline Pair<Quad> formula_orbit_step(Quad a, Quad b, Quad c, Quad d, Quad x, Quad y) {
-  const Quad in[5] = {y * b, x * b, x * a, y * a, y * c};
-  Quad out[5];
-  sin_quads(in, out, F == Alpha ? 5 : 4);
-  return combine<Quad>(F, c, d, {out[0], out[1], out[2], out[3], out[4]});
+  Sines<Quad> s{y * b, x * b, x * a, y * a, F == Alpha ? y * c : Quad{}};
+  sin_quads(s.yb, s.xb, s.xa, s.ya, s.yc, F == Alpha);
+  return combine<Quad>(F, c, d, s);
 }
 
 // Mean of ln(dist / e) over steps skip + 1 to total, for G independent estimates at once (their
@@ -188,10 +190,7 @@ void lyapunov4(std::int16_t formula, const Lanes& a, const Lanes& b, double c, d
 }
 
 // Groups of four pixels in flight in one pass over the orbit.
-#ifndef VELMORIX_GROUPS
-#define VELMORIX_GROUPS 2
-#endif
-constexpr int groups_in_flight = VELMORIX_GROUPS;
+constexpr int groups_in_flight = 2;  // measured: more gain nothing, sixteen registers being all
 constexpr int pixels_per_pass = 4 * groups_in_flight;
 
 // Up to `groups` groups of four lanes from a[first...], the lanes past `count` repeating the last pixel.
@@ -229,7 +228,7 @@ void lyapunov_many(std::int16_t formula, const double* a, const double* b, int c
 }
 
 MathsCore kernel_core(MathsIsa isa, const char* name) {
-  return {isa, name, step, step_scalar, step4, log_one, log4, lyapunov1, lyapunov4, lyapunov_many};
+  return {isa, name, step, step_scalar, step4, sin4, log_one, log4, lyapunov1, lyapunov4, lyapunov_many};
 }
 
 }  // namespace
