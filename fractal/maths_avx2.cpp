@@ -16,10 +16,10 @@ inline __m256d near(Quad x) {
 
 inline __m256d sin_near(__m256d x) {
   const __m256d sign = _mm256_set1_pd(-0.0);
-  // The nearest multiple of pi by the round-to-nearest of an add; its last bit is the parity.
-  const __m256d shifter = _mm256_set1_pd(0x1.8p52);
-  const __m256d k = _mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(0x1.45f306dc9c883p-2)), shifter);
-  const __m256d q = _mm256_sub_pd(k, shifter);
+  // The nearest multiple of pi; the same integer added to 1.5 * 2^52 has its parity as last bit.
+  const __m256d t = _mm256_mul_pd(x, _mm256_set1_pd(0x1.45f306dc9c883p-2));
+  const __m256d q = _mm256_round_pd(t, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const __m256d k = _mm256_add_pd(t, _mm256_set1_pd(0x1.8p52));
   __m256d d = _mm256_fmadd_pd(q, _mm256_set1_pd(-0x1.921fb54442d18p+1), x);
   d = _mm256_fmadd_pd(q, _mm256_set1_pd(-0x1.1a62633145c07p-53), d);
   const __m256d s = _mm256_mul_pd(d, d);
