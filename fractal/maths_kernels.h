@@ -144,7 +144,17 @@ void estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint1
     xe[g] = x[g] + distance;
     ye[g] = y[g];
   }
-  for (int i = skip + 1; i <= total; ++i)
+  // The logarithms wait and are summed in step order a batch at a time, so that no call
+  // interrupts the orbits' work.
+  constexpr int waiting_steps = 64;
+  V ratios[waiting_steps][G];
+  int waiting = 0;
+  auto sum_waiting = [&] {
+    for (int k = 0; k < waiting; ++k)
+      for (int g = 0; g < G; ++g) sum[g] -= logarithm(ratios[k][g]);
+    waiting = 0;
+  };
+  for (int i = skip + 1; i <= total; ++i) {
     for (int g = 0; g < G; ++g) {
       Pair<V> next = formula_orbit_step<F>(a[g], b[g], c, d, x[g], y[g]);
       Pair<V> second = formula_orbit_step<F>(a[g], b[g], c, d, xe[g], ye[g]);
@@ -155,8 +165,11 @@ void estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint1
       // Back to distance e from the main point, in the direction of the drift.
       xe[g] = next.x + dx * r;
       ye[g] = next.y + dy * r;
-      sum[g] -= logarithm(r);
+      ratios[waiting][g] = r;
     }
+    if (++waiting == waiting_steps) sum_waiting();
+  }
+  sum_waiting();
   const V steps = splat(total - skip, zero);
   for (int g = 0; g < G; ++g) out[g] = sum[g] / steps;
 }
