@@ -64,6 +64,21 @@ inline void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool fiv
   if (five) v4 = (Quad)sin_near((__m256d)v4);
 }
 
+inline __m256d far(Quad x) {
+  return _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), (__m256d)x), _mm256_set1_pd(15.0), _CMP_NLT_US);
+}
+
+inline void sin_quads_unchecked(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five, Quad& far_lanes) {
+  __m256d any = _mm256_or_pd(_mm256_or_pd(far(v0), far(v1)), _mm256_or_pd(far(v2), far(v3)));
+  if (five) any = _mm256_or_pd(any, far(v4));
+  far_lanes = (Quad)_mm256_or_pd((__m256d)far_lanes, any);
+  v0 = (Quad)sin_near((__m256d)v0);
+  v1 = (Quad)sin_near((__m256d)v1);
+  v2 = (Quad)sin_near((__m256d)v2);
+  v3 = (Quad)sin_near((__m256d)v3);
+  if (five) v4 = (Quad)sin_near((__m256d)v4);
+}
+
 double log_one(double v) { return Sleef_finz_logd1_u10purecfma(v); }
 Quad log_quad(Quad v) { return (Quad)Sleef_finz_logd4_u10avx2((__m256d)v); }
 Quad sqrt_quad(Quad v) { return (Quad)_mm256_sqrt_pd((__m256d)v); }
