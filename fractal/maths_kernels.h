@@ -1,7 +1,8 @@
 #pragma once
 // The formula steps and the estimator, written once for one lane (double) and four (Quad).
-// Each instruction set's file includes this and then defines, for its own functions:
-// sin_one, sin_quad, sin_quads, log_one, log_quad and sqrt_quad. Everything here is local to that file.
+// Each instruction set's file includes this and then defines, for its own functions: sin_one,
+// sin_quad, sin_quads, sin_quads_unchecked, log_one, log_quad and sqrt_quad. Everything here is
+// local to that file.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
