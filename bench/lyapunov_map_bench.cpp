@@ -24,8 +24,8 @@ struct Mode {
   int rows;  // measured rows, spread evenly down the screen, so that a run stays short
 };
 // Whole rounds of rows for all threads, so that no thread idles at the end of a short run.
-const Mode modes[] = {{"13h", 320, 200, std::min(200, 4 * hardware_threads())},
-                      {"107h", 1280, 1024, 2 * hardware_threads()}};
+// Several rounds, so that starting the threads and the last round's stragglers weigh little.
+const Mode modes[] = {{"13h", 320, 200, 200}, {"107h", 1280, 1024, std::min(1024, 6 * hardware_threads())}};
 
 MapFrame frame_of(const Mode& mode) { return {Standard, 1.0, 1.0, 0.1, 0.1, mode.width, mode.height}; }
 int sample_row(const Mode& mode, int i) { return i * mode.height / mode.rows; }
@@ -136,9 +136,8 @@ int main(int argc, char** argv) {
   for (const Mode& mode : modes) {
     auto one = rates.find({mode.name, 1}), many = rates.find({mode.name, all}), ref = rates.find({mode.name, 0});
     if (one == rates.end() || many == rates.end() || ref == rates.end()) continue;
-    std::printf("summary %s: hardware threads %d; one thread %.2f x the reference; %d threads %.2f x one thread "
-                "(%.2f of %d x); aim at least %.1f x\n",
-                mode.name, all, one->second / ref->second, all, many->second / one->second,
-                many->second / one->second / all, all, 0.8 * all);
+    std::printf("map_one_thread_vs_reference %s: %.2f (aim 8; %s)\n", mode.name, one->second / ref->second, maths.name);
+    std::printf("map_all_threads_vs_one_thread %s: %.2f on %d hardware threads, %.2f a thread (aim at least %.1f)\n",
+                mode.name, many->second / one->second, all, many->second / one->second / all, 0.8 * all);
   }
 }

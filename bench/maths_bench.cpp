@@ -1,5 +1,6 @@
 // The maths core against plain loops with the C library's sine, each ratio measured in the
-// same run: render_attractor's whole loop, and the map's estimator four pixels at a time.
+// same run: render_attractor's whole loop, and the map's estimator a row at a time (as the map
+// calls it), four pixels at a time and one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -165,7 +166,15 @@ void estimator_per_pixel(benchmark::State& state) {
   double plain = 1e9, ours = 1e9, sink = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    if (lanes == 4) {
+    if (lanes == 0) {
+      double a[row_pixels], b[row_pixels], out[row_pixels];
+      for (int column = 0; column < row_pixels; ++column) {
+        a[column] = pixel_a(column);
+        b[column] = row_b;
+      }
+      lyapunov_estimate_all(image.formula, a, b, row_pixels, image.c, image.d, image.x0, image.y0, 100, 200, out);
+      sink += out[0] + out[row_pixels - 1];
+    } else if (lanes == 4) {
       for (int column = 0; column < row_pixels; column += 4) {
         Lanes a, b{{row_b, row_b, row_b, row_b}}, out;
         for (int lane = 0; lane < 4; ++lane) a.v[lane] = pixel_a(column + lane);
@@ -185,7 +194,7 @@ void estimator_per_pixel(benchmark::State& state) {
     state.ResumeTiming();
   }
   benchmark::DoNotOptimize(sink);
-  state.SetLabel(std::string(maths.name) + " " + formula_name(image.formula) + " " + std::to_string(lanes) + " lanes");
+  state.SetLabel(std::string(maths.name) + " " + formula_name(image.formula) + " " + (lanes ? std::to_string(lanes) + " lanes" : std::string("row")));
   state.counters["pixels_per_s"] = row_pixels / ours;
   state.counters["plain_pixels_per_s"] = row_pixels / plain;
   state.counters["estimator_vs_plain"] = plain / ours;
@@ -201,6 +210,6 @@ BENCHMARK(render_attractor_max)
     ->Args({0x13, int(MathsIsa::Sse2)})
     ->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(estimator_per_pixel)
-    ->ArgsProduct({{Standard, Alpha, Beta, Gamma}, {4, 1}})
+    ->ArgsProduct({{Standard, Alpha, Beta, Gamma}, {0, 4, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);

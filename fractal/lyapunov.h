@@ -13,6 +13,10 @@ double lyapunov_estimate(std::int16_t formula, double a, double b, double c, dou
 void lyapunov_estimates(std::int16_t formula, const Lanes& a, const Lanes& b, double c, double d, double x0, double y0,
                         std::uint16_t skip, std::uint16_t total, Lanes& out);
 
+// The same for `count` (a[i], b[i]) pairs into out[i], several groups of four lanes at once.
+void lyapunov_estimate_all(std::int16_t formula, const double* a, const double* b, int count, double c, double d,
+                           double x0, double y0, std::uint16_t skip, std::uint16_t total, double* out);
+
 // The same for the picture record's formula, constants and start point.
 double lyapunov_exponent(std::uint16_t skip, std::uint16_t total);
 

@@ -1,5 +1,6 @@
 #include "fractal/map_row.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fractal/image_parameters.h"
@@ -9,7 +10,7 @@
 namespace {
 constexpr std::uint16_t map_skip = 100;
 constexpr std::uint16_t map_total = 200;
-constexpr int pixels_between_stop_checks = 8;
+constexpr int pixels_between_stop_checks = 32;  // computed together, several vectors at once
 }  // namespace
 
 MapFrame current_map_frame() {
@@ -35,12 +36,15 @@ std::uint8_t exponent_colour(double exponent) {
 }
 
 bool compute_map_row(const MapFrame& frame, int row, std::uint8_t* out, const std::atomic<bool>& stop) {
-  const double b = map_b(frame, row);
-  for (int col = 0; col < frame.width; ++col) {
-    if (col % pixels_between_stop_checks == 0 && stop.load(std::memory_order_relaxed)) return false;
-    const double exponent =
-        lyapunov_estimate(frame.formula, map_a(frame, col), b, frame.c, frame.d, frame.x0, frame.y0, map_skip, map_total);
-    out[col] = exponent_colour(exponent);
+  double a[pixels_between_stop_checks], b[pixels_between_stop_checks], exponents[pixels_between_stop_checks];
+  std::fill_n(b, pixels_between_stop_checks, map_b(frame, row));
+  for (int first = 0; first < frame.width; first += pixels_between_stop_checks) {
+    if (stop.load(std::memory_order_relaxed)) return false;
+    const int count = std::min(pixels_between_stop_checks, frame.width - first);
+    for (int i = 0; i < count; ++i) a[i] = map_a(frame, first + i);
+    lyapunov_estimate_all(frame.formula, a, b, count, frame.c, frame.d, frame.x0, frame.y0, map_skip, map_total,
+                          exponents);
+    for (int i = 0; i < count; ++i) out[first + i] = exponent_colour(exponents[i]);
   }
   return true;
 }

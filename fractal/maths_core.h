@@ -26,6 +26,7 @@ struct MathsCore {
   Point (*step_scalar)(std::int16_t formula, double a, double b, double c, double d, double x, double y);
   // One step of four points at once, in place.
   void (*step4)(std::int16_t formula, const Lanes& a, const Lanes& b, double c, double d, Lanes& x, Lanes& y);
+  void (*sin4)(const Lanes& in, Lanes& out);  // the sine of the steps above
   double (*log1)(double);
   void (*log4)(const Lanes& in, Lanes& out);
   // The estimator of one orbit, and of four orbits with their own a and b.
@@ -33,6 +34,9 @@ struct MathsCore {
                       std::uint16_t skip, std::uint16_t total);
   void (*lyapunov4)(std::int16_t formula, const Lanes& a, const Lanes& b, double c, double d, double x0,
                     double y0, std::uint16_t skip, std::uint16_t total, Lanes& out);
+  // `count` estimates with their own a[i] and b[i], several groups of four lanes in flight.
+  void (*lyapunov_many)(std::int16_t formula, const double* a, const double* b, int count, double c, double d,
+                        double x0, double y0, std::uint16_t skip, std::uint16_t total, double* out);
 };
 
 // The core in use; chosen from the processor when the program starts.

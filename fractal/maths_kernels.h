@@ -1,7 +1,9 @@
 #pragma once
 // The formula steps and the estimator, written once for one lane (double) and four (Quad).
-// Each instruction set's file includes this and then defines, for its own functions:
-// sin_one, sin_quad, log_one, log_quad and sqrt_quad. Everything here is local to that file.
+// Each instruction set's file includes this and then defines, for its own functions: sin_one,
+// sin_quad, sin_quads, sin_quads_unchecked, log_one, log_quad and sqrt_quad. Everything here is
+// local to that file.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +17,11 @@ typedef long long QuadBits __attribute__((vector_size(32)));
 
 double sin_one(double v);
 Quad sin_quad(Quad v);
+// Each vector in place as sin_quad; the fifth only when `five`.
+void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five);
+// The same without a branch, as sin_quads wherever `far` is left all zero; it marks the lanes
+// whose arguments may need more care.
+void sin_quads_unchecked(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five, Quad& far);
 double log_one(double v);
 Quad log_quad(Quad v);
 Quad sqrt_quad(Quad v);
@@ -94,48 +101,168 @@ void step4(std::int16_t formula, const Lanes& a, const Lanes& b, double c, doubl
   store(p.y, y);
 }
 
+void sin4(const Lanes& in, Lanes& out) { store(sin_quad(load(in)), out); }
+
 void log4(const Lanes& in, Lanes& out) { store(log_quad(load(in)), out); }
 
-// Mean of ln(dist / e) over steps skip + 1 to total: the second point starts e to the right
-// of the main one after skip steps and is put back to distance e after every step.
-template <class V>
-V estimate(std::int16_t formula, V a, V b, V c, V d, double x0, double y0, std::uint16_t skip, std::uint16_t total) {
+// One step of orbits that share a formula known when compiled: no switch in the loops. Unchecked,
+// the sines take no branch and mark in `far` the lanes that may differ from the checked ones.
+template <std::int16_t F, bool Unchecked, class V>
+inline Pair<V> formula_orbit_step(V a, V b, V c, V d, V x, V y, Quad& far);
+
+template <std::int16_t F, bool Unchecked>
+inline Pair<double> formula_orbit_step(double a, double b, double c, double d, double x, double y, Quad&) {
+  Quad s = sin_quad(Quad{y * b, x * b, x * a, y * a});
+  double yc = F == Alpha ? sin_one(y * c) : 0.0;
+  return combine<double>(F, c, d, {s[0], s[1], s[2], s[3], yc});
+}
+
+template <std::int16_t F, bool Unchecked>
+inline Pair<Quad> formula_orbit_step(Quad a, Quad b, Quad c, Quad d, Quad x, Quad y, Quad& far) {
+  Sines<Quad> s{y * b, x * b, x * a, y * a, F == Alpha ? y * c : Quad{}};
+  if (Unchecked)
+    sin_quads_unchecked(s.yb, s.xb, s.xa, s.ya, s.yc, F == Alpha, far);
+  else
+    sin_quads(s.yb, s.xb, s.xa, s.ya, s.yc, F == Alpha);
+  return combine<Quad>(F, c, d, s);
+}
+
+// Mean of ln(dist / e) over steps skip + 1 to total, for G independent estimates at once (their
+// sines overlap in the processor): the second point starts e to the right of the main one after
+// skip steps and is put back to distance e after every step. Unchecked, it returns false when
+// its results may differ from the checked ones.
+template <std::int16_t F, int G, bool Unchecked, class V>
+bool estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint16_t skip, std::uint16_t total,
+              V* out) {
   const V zero{};
-  V x = splat(x0, zero), y = splat(y0, zero), xe = zero, ye = zero, sum = zero;
+  Quad far{};
   const V distance = splat(e, zero);
-  for (std::uint16_t i = 1; i <= total && i != 0; ++i) {
-    if (i == skip + 1) {
-      xe = x + distance;
-      ye = y;
-    }
-    Pair<V> next = orbit_step(formula, a, b, c, d, x, y);
-    x = next.x;
-    y = next.y;
-    if (i <= skip) continue;
-    Pair<V> second = orbit_step(formula, a, b, c, d, xe, ye);
-    V dx = second.x - next.x, dy = second.y - next.y;
-    V r = distance / nonzero(root(dx * dx + dy * dy));
-    // Back to distance e from the main point, in the direction of the drift.
-    xe = next.x + dx * r;
-    ye = next.y + dy * r;
-    sum -= logarithm(r);
+  V x[G], y[G], xe[G], ye[G], sum[G];
+  for (int g = 0; g < G; ++g) {
+    x[g] = splat(x0, zero);
+    y[g] = splat(y0, zero);
+    sum[g] = zero;
   }
-  return sum / splat(total - skip, zero);
+  const int alone = skip < total ? skip : total;
+  for (int i = 1; i <= alone; ++i)
+    for (int g = 0; g < G; ++g) {
+      Pair<V> next = formula_orbit_step<F, Unchecked>(a[g], b[g], c, d, x[g], y[g], far);
+      x[g] = next.x;
+      y[g] = next.y;
+    }
+  for (int g = 0; g < G; ++g) {
+    xe[g] = x[g] + distance;
+    ye[g] = y[g];
+  }
+  // The logarithms wait and are summed in step order a batch at a time, so that no call
+  // interrupts the orbits' work.
+  constexpr int waiting_steps = 64;
+  V ratios[waiting_steps][G];
+  int waiting = 0;
+  auto sum_waiting = [&] {
+    for (int k = 0; k < waiting; ++k)
+      for (int g = 0; g < G; ++g) sum[g] -= logarithm(ratios[k][g]);
+    waiting = 0;
+  };
+  for (int i = skip + 1; i <= total; ++i) {
+    for (int g = 0; g < G; ++g) {
+      Pair<V> next = formula_orbit_step<F, Unchecked>(a[g], b[g], c, d, x[g], y[g], far);
+      Pair<V> second = formula_orbit_step<F, Unchecked>(a[g], b[g], c, d, xe[g], ye[g], far);
+      x[g] = next.x;
+      y[g] = next.y;
+      V dx = second.x - next.x, dy = second.y - next.y;
+      V r = distance / nonzero(root(dx * dx + dy * dy));
+      // Back to distance e from the main point, in the direction of the drift.
+      xe[g] = next.x + dx * r;
+      ye[g] = next.y + dy * r;
+      ratios[waiting][g] = r;
+    }
+    if (++waiting == waiting_steps) sum_waiting();
+  }
+  sum_waiting();
+  const V steps = splat(total - skip, zero);
+  for (int g = 0; g < G; ++g) out[g] = sum[g] / steps;
+  for (int lane = 0; lane < 4; ++lane)
+    if (far[lane] != 0) return false;
+  return true;
+}
+
+// Unchecked first: an orbit's sine arguments all but always allow it. Otherwise again, checked.
+template <std::int16_t F, int G, class V>
+void estimate_exactly(const V* a, const V* b, V c, V d, double x0, double y0, std::uint16_t skip,
+                      std::uint16_t total, V* out) {
+  if (!estimate<F, G, true>(a, b, c, d, x0, y0, skip, total, out))
+    estimate<F, G, false>(a, b, c, d, x0, y0, skip, total, out);
+}
+
+// The estimator's entries for a formula chosen at run time.
+template <int G, class V>
+void estimate_any(std::int16_t formula, const V* a, const V* b, V c, V d, double x0, double y0, std::uint16_t skip,
+                  std::uint16_t total, V* out) {
+  switch (formula) {
+    case Standard: return estimate_exactly<Standard, G>(a, b, c, d, x0, y0, skip, total, out);
+    case Alpha: return estimate_exactly<Alpha, G>(a, b, c, d, x0, y0, skip, total, out);
+    case Beta: return estimate_exactly<Beta, G>(a, b, c, d, x0, y0, skip, total, out);
+    default: return estimate_exactly<Gamma, G>(a, b, c, d, x0, y0, skip, total, out);
+  }
 }
 
 double lyapunov1(std::int16_t formula, double a, double b, double c, double d, double x0, double y0,
                  std::uint16_t skip, std::uint16_t total) {
-  return estimate<double>(formula, a, b, c, d, x0, y0, skip, total);
+  double out;
+  estimate_any<1>(formula, &a, &b, c, d, x0, y0, skip, total, &out);
+  return out;
 }
 
 void lyapunov4(std::int16_t formula, const Lanes& a, const Lanes& b, double c, double d, double x0, double y0,
                std::uint16_t skip, std::uint16_t total, Lanes& out) {
   const Quad q{};
-  store(estimate<Quad>(formula, load(a), load(b), splat(c, q), splat(d, q), x0, y0, skip, total), out);
+  const Quad qa = load(a), qb = load(b);
+  Quad result;
+  estimate_any<1>(formula, &qa, &qb, splat(c, q), splat(d, q), x0, y0, skip, total, &result);
+  store(result, out);
+}
+
+// Groups of four pixels in flight in one pass over the orbit.
+constexpr int groups_in_flight = 2;  // measured: more gain nothing, sixteen registers being all
+constexpr int pixels_per_pass = 4 * groups_in_flight;
+
+// Up to `groups` groups of four lanes from a[first...], the lanes past `count` repeating the last pixel.
+void gather(const double* a, const double* b, int first, int count, int groups, Quad* qa, Quad* qb) {
+  for (int g = 0; g < groups; ++g)
+    for (int lane = 0; lane < 4; ++lane) {
+      const int i = std::min(first + 4 * g + lane, count - 1);
+      qa[g][lane] = a[i];
+      qb[g][lane] = b[i];
+    }
+}
+
+void scatter(const Quad* q, int first, int count, int groups, double* out) {
+  for (int g = 0; g < groups; ++g)
+    for (int lane = 0; lane < 4 && first + 4 * g + lane < count; ++lane) out[first + 4 * g + lane] = q[g][lane];
+}
+
+// Many estimates, each with the bits of its own single call: whole passes first, then the rest
+// four lanes at a time.
+void lyapunov_many(std::int16_t formula, const double* a, const double* b, int count, double c, double d, double x0,
+                   double y0, std::uint16_t skip, std::uint16_t total, double* out) {
+  const Quad q{}, qc = splat(c, q), qd = splat(d, q);
+  Quad qa[groups_in_flight], qb[groups_in_flight], result[groups_in_flight];
+  int first = 0;
+  for (; first + pixels_per_pass <= count; first += pixels_per_pass) {
+    gather(a, b, first, count, groups_in_flight, qa, qb);
+    estimate_any<groups_in_flight>(formula, qa, qb, qc, qd, x0, y0, skip, total, result);
+    scatter(result, first, count, groups_in_flight, out);
+  }
+  for (; first < count; first += 4) {
+    gather(a, b, first, count, 1, qa, qb);
+    estimate_any<1>(formula, qa, qb, qc, qd, x0, y0, skip, total, result);
+    scatter(result, first, count, 1, out);
+  }
 }
 
 MathsCore kernel_core(MathsIsa isa, const char* name) {
-  return {isa, name, step, step_scalar, step4, log_one, log4, lyapunov1, lyapunov4};
+  return {isa, name, step, step_scalar, step4, sin4, log_one, log4, lyapunov1, lyapunov4, lyapunov_many};
 }
 
 }  // namespace

@@ -156,6 +156,18 @@ TEST(MapRow, BetaAndGammaIgnoreCAndD) {
   EXPECT_FALSE(compute_map_row(frame, 5, unused, stop)) << "a stopped row gives up";
 }
 
+TEST(MapRow, EqualsTheScalarEstimatorPixelForPixelOnASmallScreen) {
+  // A width that is no multiple of the pixels computed together, so every row ends in a rest.
+  std::atomic<bool> stop{false};
+  for (std::int16_t formula : {Standard, Alpha, Beta, Gamma}) {
+    const MapFrame frame{formula, 0.8, 1.3, 0.1, 0.1, 45, 7};
+    const Screen expected = reference_rows(frame, 0, frame.height);
+    Screen rows(expected.size());
+    for (int row = 0; row < frame.height; ++row) ASSERT_TRUE(compute_map_row(frame, row, &rows[row * 45], stop));
+    EXPECT_TRUE(rows == expected) << formula_name(formula);
+  }
+}
+
 TEST_F(MapTest, ScaleBarAndLabelsInEveryMode) {
   for (const ModeCase& m : mode_cases) {
     SCOPED_TRACE(m.mode);

@@ -2,13 +2,20 @@
 // on every instruction set the processor has, and the choice made at start-up is the best.
 #include "fractal/maths_core.h"
 
+#include <sleef.h>
+
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "fractal/image_parameters.h"
 #include "fractal/lyapunov.h"
 #include "tests/support.h"
+
+// SLEEF declares its FMA functions only to code built for FMA; the library has them all.
+extern "C" double Sleef_finz_sind1_u35purecfma(double);
 
 namespace {
 
@@ -93,6 +100,32 @@ TEST_F(MathsCoreTest, FourLaneLogarithmMatchesTheScalarOne) {
   }
 }
 
+TEST_F(MathsCoreTest, FourLaneSineIsSleefsOwnBitForBit) {
+  // Random arguments across the range the orbits use and past it, and the awkward ones.
+  std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, 1e-8, M_PI, -M_PI, M_PI / 2, 3 * M_PI, 4.5 * M_PI,
+                                14.999999999, -14.999999999, 15.0, -15.0, 15.000001, 1e6, -1e6, 1e300,
+                                std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(10);
+  std::uniform_real_distribution<double> near(-16.0, 16.0), far(-1e4, 1e4);
+  for (int i = 0; i < 400000; ++i) values.push_back(i % 8 ? near(random) : far(random));
+  for (MathsIsa isa : available_isas()) {
+    const MathsCore& core = maths_core(isa);
+    auto reference = [isa](double v) {
+      return isa == MathsIsa::Avx2Fma ? Sleef_finz_sind1_u35purecfma(v) : Sleef_cinz_sind1_u35purec(v);
+    };
+    int differences = 0;
+    // Each value in every lane position, beside neighbours near and far.
+    for (std::size_t i = 0; i + 4 <= values.size(); ++i) {
+      Lanes in{{values[i], values[i + 1], values[i + 2], values[i + 3]}}, out;
+      core.sin4(in, out);
+      for (int lane = 0; lane < 4; ++lane)
+        if (!same_bits(out.v[lane], reference(in.v[lane])) && !(std::isnan(out.v[lane]) && std::isnan(in.v[lane])))
+          if (++differences < 5) ADD_FAILURE() << core.name << " sin " << in.v[lane] << " gives " << out.v[lane];
+    }
+    EXPECT_EQ(differences, 0) << core.name;
+  }
+}
+
 TEST_F(MathsCoreTest, FourEstimatesAtOnceEqualFourSingleOnes) {
   for (MathsIsa isa : available_isas()) {
     use_maths_isa(isa);
@@ -118,6 +151,30 @@ TEST_F(MathsCoreTest, FourEstimatesAtOnceEqualFourSingleOnes) {
         }
       }
     }
+  }
+}
+
+TEST_F(MathsCoreTest, ManyEstimatesAtOnceEqualSingleOnesWhateverTheCount) {
+  // Whole passes of several vectors, a rest in part of a vector, and both; one pixel whose
+  // orbits coincide, and one whose sines leave the orbits' usual range.
+  const double as[] = {-3.0, -2.570031, 5.0, 0.0, 1.8, 2.999, -0.4, 1.2, -1.7, 0.9, 2.2};
+  const double bs[] = {-1.395348, 2.9, 1.0, 0.0, -2.2, 0.3};
+  std::vector<double> a, b;
+  for (int i = 0; i < 37; ++i) {
+    a.push_back(as[i % (sizeof as / sizeof as[0])]);
+    b.push_back(bs[i % (sizeof bs / sizeof bs[0])]);
+  }
+  for (MathsIsa isa : available_isas()) {
+    use_maths_isa(isa);
+    for (std::int16_t formula : formulas)
+      for (int count : {1, 3, 4, 5, 8, 9, 13, 16, 19, 37}) {
+        std::vector<double> out(count + 1, 7.0);
+        lyapunov_estimate_all(formula, a.data(), b.data(), count, 0.9, 1.2, 4.9, 0.1, 100, 200, out.data());
+        for (int i = 0; i < count; ++i)
+          EXPECT_TRUE(same_bits(out[i], lyapunov_estimate(formula, a[i], b[i], 0.9, 1.2, 4.9, 0.1, 100, 200)))
+              << maths.name << " " << formula_name(formula) << " pixel " << i << " of " << count;
+        EXPECT_EQ(out[count], 7.0) << "nothing written past the last";
+      }
   }
 }
 
