@@ -1,7 +1,7 @@
 #pragma once
 // The formula steps and the estimator, written once for one lane (double) and four (Quad).
 // Each instruction set's file includes this and then defines, for its own functions: sin_one,
-// sin_quad, sin_quads, sin_quads_unchecked, log_one, log_quad and sqrt_quad. Everything here is
+// sin_quad, sin_quads, log_one, log_quad and sqrt_quad. Everything here is
 // local to that file.
 #include <algorithm>
 #include <cmath>
@@ -19,9 +19,6 @@ double sin_one(double v);
 Quad sin_quad(Quad v);
 // Each vector in place as sin_quad; the fifth only when `five`.
 void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five);
-// The same without a branch, as sin_quads wherever `far` is left all zero; it marks the lanes
-// whose arguments may need more care.
-void sin_quads_unchecked(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five, Quad& far);
 double log_one(double v);
 Quad log_quad(Quad v);
 Quad sqrt_quad(Quad v);
@@ -105,37 +102,31 @@ void sin4(const Lanes& in, Lanes& out) { store(sin_quad(load(in)), out); }
 
 void log4(const Lanes& in, Lanes& out) { store(log_quad(load(in)), out); }
 
-// One step of orbits that share a formula known when compiled: no switch in the loops. Unchecked,
-// the sines take no branch and mark in `far` the lanes that may differ from the checked ones.
-template <std::int16_t F, bool Unchecked, class V>
-inline Pair<V> formula_orbit_step(V a, V b, V c, V d, V x, V y, Quad& far);
+// One step of orbits that share a formula known when compiled: no switch in the loops.
+template <std::int16_t F, class V>
+inline Pair<V> formula_orbit_step(V a, V b, V c, V d, V x, V y);
 
-template <std::int16_t F, bool Unchecked>
-inline Pair<double> formula_orbit_step(double a, double b, double c, double d, double x, double y, Quad&) {
+template <std::int16_t F>
+inline Pair<double> formula_orbit_step(double a, double b, double c, double d, double x, double y) {
   Quad s = sin_quad(Quad{y * b, x * b, x * a, y * a});
   double yc = F == Alpha ? sin_one(y * c) : 0.0;
   return combine<double>(F, c, d, {s[0], s[1], s[2], s[3], yc});
 }
 
-template <std::int16_t F, bool Unchecked>
-inline Pair<Quad> formula_orbit_step(Quad a, Quad b, Quad c, Quad d, Quad x, Quad y, Quad& far) {
+template <std::int16_t F>
+inline Pair<Quad> formula_orbit_step(Quad a, Quad b, Quad c, Quad d, Quad x, Quad y) {
   Sines<Quad> s{y * b, x * b, x * a, y * a, F == Alpha ? y * c : Quad{}};
-  if (Unchecked)
-    sin_quads_unchecked(s.yb, s.xb, s.xa, s.ya, s.yc, F == Alpha, far);
-  else
-    sin_quads(s.yb, s.xb, s.xa, s.ya, s.yc, F == Alpha);
+  sin_quads(s.yb, s.xb, s.xa, s.ya, s.yc, F == Alpha);
   return combine<Quad>(F, c, d, s);
 }
 
 // Mean of ln(dist / e) over steps skip + 1 to total, for G independent estimates at once (their
 // sines overlap in the processor): the second point starts e to the right of the main one after
-// skip steps and is put back to distance e after every step. Unchecked, it returns false when
-// its results may differ from the checked ones.
-template <std::int16_t F, int G, bool Unchecked, class V>
-bool estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint16_t skip, std::uint16_t total,
+// skip steps and is put back to distance e after every step.
+template <std::int16_t F, int G, class V>
+void estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint16_t skip, std::uint16_t total,
               V* out) {
   const V zero{};
-  Quad far{};
   const V distance = splat(e, zero);
   V x[G], y[G], xe[G], ye[G], sum[G];
   for (int g = 0; g < G; ++g) {
@@ -146,7 +137,7 @@ bool estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint1
   const int alone = skip < total ? skip : total;
   for (int i = 1; i <= alone; ++i)
     for (int g = 0; g < G; ++g) {
-      Pair<V> next = formula_orbit_step<F, Unchecked>(a[g], b[g], c, d, x[g], y[g], far);
+      Pair<V> next = formula_orbit_step<F>(a[g], b[g], c, d, x[g], y[g]);
       x[g] = next.x;
       y[g] = next.y;
     }
@@ -166,8 +157,8 @@ bool estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint1
   };
   for (int i = skip + 1; i <= total; ++i) {
     for (int g = 0; g < G; ++g) {
-      Pair<V> next = formula_orbit_step<F, Unchecked>(a[g], b[g], c, d, x[g], y[g], far);
-      Pair<V> second = formula_orbit_step<F, Unchecked>(a[g], b[g], c, d, xe[g], ye[g], far);
+      Pair<V> next = formula_orbit_step<F>(a[g], b[g], c, d, x[g], y[g]);
+      Pair<V> second = formula_orbit_step<F>(a[g], b[g], c, d, xe[g], ye[g]);
       x[g] = next.x;
       y[g] = next.y;
       V dx = second.x - next.x, dy = second.y - next.y;
@@ -182,17 +173,6 @@ bool estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint1
   sum_waiting();
   const V steps = splat(total - skip, zero);
   for (int g = 0; g < G; ++g) out[g] = sum[g] / steps;
-  for (int lane = 0; lane < 4; ++lane)
-    if (far[lane] != 0) return false;
-  return true;
-}
-
-// Unchecked first: an orbit's sine arguments all but always allow it. Otherwise again, checked.
-template <std::int16_t F, int G, class V>
-void estimate_exactly(const V* a, const V* b, V c, V d, double x0, double y0, std::uint16_t skip,
-                      std::uint16_t total, V* out) {
-  if (!estimate<F, G, true>(a, b, c, d, x0, y0, skip, total, out))
-    estimate<F, G, false>(a, b, c, d, x0, y0, skip, total, out);
 }
 
 // The estimator's entries for a formula chosen at run time.
@@ -200,10 +180,10 @@ template <int G, class V>
 void estimate_any(std::int16_t formula, const V* a, const V* b, V c, V d, double x0, double y0, std::uint16_t skip,
                   std::uint16_t total, V* out) {
   switch (formula) {
-    case Standard: return estimate_exactly<Standard, G>(a, b, c, d, x0, y0, skip, total, out);
-    case Alpha: return estimate_exactly<Alpha, G>(a, b, c, d, x0, y0, skip, total, out);
-    case Beta: return estimate_exactly<Beta, G>(a, b, c, d, x0, y0, skip, total, out);
-    default: return estimate_exactly<Gamma, G>(a, b, c, d, x0, y0, skip, total, out);
+    case Standard: return estimate<Standard, G>(a, b, c, d, x0, y0, skip, total, out);
+    case Alpha: return estimate<Alpha, G>(a, b, c, d, x0, y0, skip, total, out);
+    case Beta: return estimate<Beta, G>(a, b, c, d, x0, y0, skip, total, out);
+    default: return estimate<Gamma, G>(a, b, c, d, x0, y0, skip, total, out);
   }
 }
 

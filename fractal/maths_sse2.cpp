@@ -23,9 +23,6 @@ inline void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool fiv
   v3 = sin_quad(v3);
   if (five) v4 = sin_quad(v4);
 }
-inline void sin_quads_unchecked(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five, Quad&) {
-  sin_quads(v0, v1, v2, v3, v4, five);
-}
 double log_one(double v) { return Sleef_cinz_logd1_u10purec(v); }
 Quad log_quad(Quad v) { return pairwise<Sleef_cinz_logd2_u10sse2>(v); }
 Quad sqrt_quad(Quad v) { return pairwise<sqrt_pair>(v); }
