@@ -5,4 +5,12 @@
 // --speed=auto paces; false again when the show is over.
 void pace_show(bool show);
 
+// A show for as long as it lives, however its scope is left.
+struct PacedShow {
+  PacedShow() { pace_show(true); }
+  ~PacedShow() { pace_show(false); }
+  PacedShow(const PacedShow&) = delete;
+  PacedShow& operator=(const PacedShow&) = delete;
+};
+
 long pace_in_effect();  // keyboard tests a second allowed now; 0 when unpaced

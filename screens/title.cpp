@@ -18,12 +18,6 @@ constexpr std::int32_t first_drawn_pass = 200;
 constexpr std::int32_t erasing_pass = 32000;
 constexpr std::int32_t last_pass = 64000;
 
-// The passes are a show, paced like an automatic picture, however the loop is left.
-struct Show {
-  Show() { pace_show(true); }
-  ~Show() { pace_show(false); }
-};
-
 void set_title_parameters() {
   image.xmin = -2.0;
   image.xmax = 2.0;
@@ -59,7 +53,7 @@ void graphics_title() {
   double x = 0.1, y = 0.1;
   std::uint8_t colour = 10;
   {
-    Show show;
+    PacedShow show;  // the passes are paced like an automatic picture
     for (std::int32_t pass = 1;; ++pass) {
       credits_of_pass(pass, colour);
       if (pass == erasing_pass) {

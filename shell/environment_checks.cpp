@@ -8,6 +8,7 @@
 #include "platform/mouse.h"
 #include "platform/program.h"
 #include "platform/sound.h"
+#include "platform/speed.h"
 #include "platform/timer.h"
 #include "shell/program.h"
 
@@ -41,7 +42,9 @@ constexpr const char* vesa_box[] = {
 };
 
 // Any button, or any key but the first code of an extended one (its second code follows).
+// Paced like a show, so that the window's emulated PC sleeps between looks instead of spinning.
 void wait_for_an_answer() {
+  PacedShow paced;
   for (;;) {
     bool clicked = mouse_buttons() != 0;
     if (clicked) return;
