@@ -37,8 +37,7 @@ struct PlatformConfig {
   void (*on_delay)(unsigned ms) = nullptr;  // called at each delay, to see what a wait shows
   // Both back ends.
   bool stats = false;
-  long speed = speed_unset;  // keyboard tests a second, or one of the settings below
-
+  long speed = speed_unset;  // keyboard tests a second, or one of the settings above
 };
 
 // Reads a key script; on error returns false and says which token at which position.
