@@ -44,7 +44,7 @@ TEST(WindowClose, AtAnyMomentTheProgramEndsWithExitCodeZero) {
     std::vector<std::string> keys;
     std::chrono::milliseconds pause;  // for the program to get there; the dialogue takes its time
   };
-  const Step to_picture{standard_picture, 4s};
+  const Step to_picture{standard_picture, 7s};  // each menu choice is shown for a second
   struct Moment {
     const char* name;
     std::vector<std::string> arguments;
