@@ -1,8 +1,7 @@
 #pragma once
 // The formula steps and the estimator, written once for one lane (double) and four (Quad).
 // Each instruction set's file includes this and then defines, for its own functions: sin_one,
-// sin_quad, sin_quads, log_one, log_quad and sqrt_quad. Everything here is
-// local to that file.
+// sin_quad, log_one, log_quad and sqrt_quad. Everything here is local to that file.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -18,7 +17,13 @@ typedef long long QuadBits __attribute__((vector_size(32)));
 double sin_one(double v);
 Quad sin_quad(Quad v);
 // Each vector in place as sin_quad; the fifth only when `five`.
-void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five);
+inline void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five) {
+  v0 = sin_quad(v0);
+  v1 = sin_quad(v1);
+  v2 = sin_quad(v2);
+  v3 = sin_quad(v3);
+  if (five) v4 = sin_quad(v4);
+}
 double log_one(double v);
 Quad log_quad(Quad v);
 Quad sqrt_quad(Quad v);

@@ -16,13 +16,6 @@ __m128d sqrt_pair(__m128d v) { return _mm_sqrt_pd(v); }
 
 double sin_one(double v) { return Sleef_cinz_sind1_u35purec(v); }
 Quad sin_quad(Quad v) { return pairwise<Sleef_cinz_sind2_u35sse2>(v); }
-inline void sin_quads(Quad& v0, Quad& v1, Quad& v2, Quad& v3, Quad& v4, bool five) {
-  v0 = sin_quad(v0);
-  v1 = sin_quad(v1);
-  v2 = sin_quad(v2);
-  v3 = sin_quad(v3);
-  if (five) v4 = sin_quad(v4);
-}
 double log_one(double v) { return Sleef_cinz_logd1_u10purec(v); }
 Quad log_quad(Quad v) { return pairwise<Sleef_cinz_logd2_u10sse2>(v); }
 Quad sqrt_quad(Quad v) { return pairwise<sqrt_pair>(v); }
