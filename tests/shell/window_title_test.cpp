@@ -7,7 +7,6 @@
 
 #include "platform/video.h"
 #include "platform/window_screen.h"
-#include "tests/platform/window_test_close.h"
 #include "tests/shell/window_run.h"
 #include "tests/support.h"
 
@@ -114,10 +113,7 @@ TEST(FirstAndLastScreensWindow, ClosingTheWindowDuringTheExitPictureEndsWithExit
   run.keys({"t", "Escape", "Escape"});
   Screenshot shot;
   ASSERT_TRUE(run.wait_for(exit_picture_with_points, shot)) << "the exit picture";
-  std::string own_display = std::getenv("DISPLAY");
-  setenv("DISPLAY", display.name().c_str(), 1);
-  EXPECT_TRUE(ask_to_close(run.window()));
-  setenv("DISPLAY", own_display.c_str(), 1);
+  EXPECT_TRUE(close_window(display.name(), run.window()));
   EXPECT_EQ(run.exit_code(), 0);
 }
 
