@@ -35,6 +35,10 @@ struct PlatformConfig {
   std::string dump_dir;
   std::string sound_log;
   void (*on_delay)(unsigned ms) = nullptr;  // called at each delay, to see what a wait shows
+  // The window only.
+  bool fullscreen = false;
+  bool hack = false;                 // automatic pictures drawn into a window of another client
+  unsigned long foreign_window = 0;  // its X id; 0 means the root window
   // Both back ends.
   bool stats = false;
   long speed = speed_unset;  // keyboard tests a second, or one of the settings above

@@ -12,7 +12,9 @@
 
 #include "platform/backend.h"
 #include "platform/governor.h"
+#include "platform/machine.h"
 #include "platform/program.h"
+#include "platform/termination.h"
 #include "platform/window_audio.h"
 #include "platform/window_link.h"
 #include "platform/window_video.h"
@@ -24,6 +26,10 @@ using Clock = std::chrono::steady_clock;
 class Window final : public Backend {
  public:
   Window() {
+    link_.hack = machine.config.hack;
+    link_.foreign_window = machine.config.foreign_window;
+    link_.fullscreen = machine.config.fullscreen;
+    catch_termination();
     thread_ = std::thread(run_window, std::ref(link_), std::ref(speaker_));
     std::unique_lock lock(link_.mutex);
     link_.to_program.wait(lock, [this] { return link_.started || !link_.failure.empty(); });
@@ -31,6 +37,10 @@ class Window final : public Backend {
     std::string failure = link_.failure;
     lock.unlock();
     thread_.join();
+    if (link_.hack) {
+      std::fprintf(stderr, "velmorix: %s\n", failure.c_str());
+      program_exit(2);
+    }
     std::fprintf(stderr, "velmorix: cannot open a window (%s); use --headless to run without one\n", failure.c_str());
     program_exit(2);
   }

@@ -11,6 +11,11 @@
 #include "platform/window_screen.h"
 
 struct WindowLink {
+  // Fixed before the window's thread starts.
+  bool hack = false;                 // drawing into another client's window
+  unsigned long foreign_window = 0;  // its X id, 0 for the root window
+  bool fullscreen = false;
+
   std::mutex mutex;
   std::condition_variable to_program;  // attention was raised, or the window has started
   // Read without the lock in the program's key test, so that it costs one load.

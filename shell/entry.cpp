@@ -14,6 +14,7 @@ int run(const Options& options) {
   std::vector<const char*> argv;
   for (const std::string& argument : options.arguments) argv.push_back(argument.c_str());
   read_command_line(static_cast<int>(argv.size()), argv.data());
+  if (options.platform.hack) select_automatic_mode();  // a screen saver runs the automatic pictures
   start_up();
   main_cycle();
 }

@@ -37,17 +37,33 @@ bool read_file(const std::string& path, std::string& content) {
   return true;
 }
 
-const std::set<std::string> flag_names{"--headless", "--no-vesa", "--windows", "--no-fpu",
-                                       "--stats",    "--help",    "--version"};
+const std::set<std::string> flag_names{"--headless", "--no-vesa", "--windows",    "--no-fpu", "--stats",
+                                       "--help",     "--version", "--fullscreen", "--root"};
 const std::set<std::string> valued_names{"--vesa-modes", "--vram-kb", "--window-kb", "--granularity-kb", "--clock",
                                          "--keys",       "--keys-file", "--dump",    "--sound-log",
-                                         "--speed",    "--threads"};
+                                         "--speed",    "--threads",   "--window-id"};
+
+// X resource ids have their top three bits clear; XScreenSaver writes them in hex, xsecurelock
+// in decimal.
+bool parse_window_id(const std::string& text, unsigned long& id) {
+  long value = 0;
+  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (!parse_long(hex ? text.substr(2) : text, hex ? 16 : 10, 1, 0x1FFFFFFF, value)) return false;
+  id = static_cast<unsigned long>(value);
+  return true;
+}
+
+std::string window_id_error(const std::string& source, const std::string& value) {
+  return "velmorix: " + source + " wants an X window id such as 0x400008 or 4194305, not '" + value + "'";
+}
 
 struct Parser {
   Options& options;
   std::string& error;
   std::string keys;
   bool keys_given = false;
+  bool root = false;
+  bool window_id_given = false;
 
   bool fail(const std::string& message) {
     error = message;
@@ -69,6 +85,8 @@ struct Parser {
     else if (name == "--stats") config.stats = true;
     else if (name == "--help") options.help = true;
     else if (name == "--version") options.version = true;
+    else if (name == "--fullscreen") config.fullscreen = true;
+    else if (name == "--root") root = true;
     else return false;
     return true;
   }
@@ -101,6 +119,9 @@ struct Parser {
     } else if (name == "--threads") {
       if (!number(name, value, 1, 256, n)) return false;
       options.threads = static_cast<int>(n);
+    } else if (name == "--window-id") {
+      if (!parse_window_id(value, config.foreign_window)) return fail(window_id_error(name, value));
+      window_id_given = true;
     } else if (name == "--keys") {
       keys = value;
       keys_given = true;
@@ -129,6 +150,16 @@ struct Parser {
       error = "velmorix: " + error;
       return false;
     }
+    if (root && !window_id_given) {
+      const char* named = std::getenv("XSCREENSAVER_WINDOW");
+      if (named && *named && !parse_window_id(named, config.foreign_window))
+        return fail(window_id_error("XSCREENSAVER_WINDOW", named));
+    }
+    config.hack = root || window_id_given;
+    if (config.hack && config.headless)
+      return fail("velmorix: --root and --window-id draw into a window, so they cannot go with --headless");
+    if (config.hack && config.fullscreen)
+      return fail("velmorix: --fullscreen is for a window of the program's own, not with --root or --window-id");
     bool scripted = keys_given || config.clock_start >= 0 || !config.dump_dir.empty() || !config.sound_log.empty();
     if (scripted && !config.headless)
       return fail("velmorix: --keys, --keys-file, --clock, --dump and --sound-log need --headless");
@@ -136,12 +167,21 @@ struct Parser {
   }
 };
 
+// XScreenSaver's hacks take one-dash options; these two are the ones it passes.
+std::string long_form(const std::string& argument) {
+  if (argument != "-root" && argument != "-window-id" && argument.rfind("-window-id=", 0) != 0) return argument;
+  std::string name = "-";
+  name += argument;
+  return name;
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
-  Parser parser{options, error, {}, false};
+  Parser parser{options, error, {}, false, false, false};
   for (int i = 0; i < argc; ++i) {
-    std::string argument = argv[i];
+    std::string argument = i == 0 ? argv[i] : long_form(argv[i]);
+    if (argument == "--window-id" && i + 1 < argc) argument.append("=").append(argv[++i]);
     if (i == 0 || argument.rfind("--", 0) != 0) {
       options.arguments.push_back(argument);
       continue;
@@ -163,6 +203,10 @@ const char* usage_text() {
          "  --clock=SECONDS      headless clock start, in seconds since 1970\n"
          "  --dump=DIR           headless screen dumps at every key read and at exit\n"
          "  --sound-log=FILE     headless log of every tone\n"
+         "  --root               draw automatic pictures into XSCREENSAVER_WINDOW, or the root\n"
+         "                       window: a screen saver for XScreenSaver and xsecurelock\n"
+         "  --window-id=ID       draw automatic pictures into this X window (hex or decimal)\n"
+         "  --fullscreen         start in fullscreen (Alt+Enter toggles)\n"
          "  --stats              one line of figures per picture on stderr\n"
          "  --speed=auto|max|N   key tests a second: auto paces the title and automatic\n"
          "                       pictures at 30000 (default in the window; headless: max)\n"

@@ -35,14 +35,16 @@ void no_vesa_notice() {
 }  // namespace
 
 void read_command_line(int argc, const char* const* argv) {
-  for (int i = 1; i < argc && i <= 2; ++i) {
-    if (!selects_automatic(argv[i])) continue;
-    automatic_mode = 1;
-    image.x0 = 0.1;
-    image.y0 = 0.1;
-    console_cursor_shape(CursorShape::Hidden);
-    console_clear();
-  }
+  for (int i = 1; i < argc && i <= 2; ++i)
+    if (selects_automatic(argv[i])) select_automatic_mode();
+}
+
+void select_automatic_mode() {
+  automatic_mode = 1;
+  image.x0 = 0.1;
+  image.y0 = 0.1;
+  console_cursor_shape(CursorShape::Hidden);
+  console_clear();
 }
 
 void start_up() {

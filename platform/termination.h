@@ -1,0 +1,6 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP, taken as a request to end: the handler only sets a flag, which
+// the window's thread looks at whenever it wakes. Not for use above platform/.
+
+void catch_termination();     // installs the handlers; once is enough
+bool termination_requested();  // a signal has come
