@@ -181,7 +181,8 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
   Parser parser{options, error, {}, false, false, false};
   for (int i = 0; i < argc; ++i) {
     std::string argument = i == 0 ? argv[i] : long_form(argv[i]);
-    if (argument == "--window-id" && i + 1 < argc) argument.append("=").append(argv[++i]);
+    // The daemons' settings write these two as two words.
+    if ((argument == "--window-id" || argument == "--speed") && i + 1 < argc) argument.append("=").append(argv[++i]);
     if (i == 0 || argument.rfind("--", 0) != 0) {
       options.arguments.push_back(argument);
       continue;

@@ -42,6 +42,7 @@ TEST(Speed, AutoPacesAutomaticPicturesButNotInteractiveOnes) {
   } cases[] = {
       {{"--speed=auto", "a", "--keys=<idle 300000><Esc>"}, "speed=30000", 249900 / 30000.0, 249900 / 30000.0 + 2},
       {{"--speed=100000", "a", "--keys=<idle 300000><Esc>"}, "speed=100000", 2.499, 2.499 + 2},
+      {{"--speed", "100000", "a", "--keys=<idle 300000><Esc>"}, "speed=100000", 2.499, 2.499 + 2},
       {{"a", "--keys=<idle 300000><Esc>"}, "speed=max", 0, 2},
       {{"--speed=auto", "--keys=" + standard_picture}, "speed=max", 0, 2},
       {{"--speed=100000", "--keys=" + standard_picture}, "speed=100000", 3.0, 3.0 + 2},
