@@ -172,10 +172,16 @@ pid_t wait_for_process(const std::string& binary, std::chrono::milliseconds pati
   return -1;
 }
 
-Ending wait_for_end(pid_t pid, std::chrono::milliseconds patience) {
+Ending wait_for_end(pid_t pid, std::chrono::milliseconds patience, const std::function<bool()>& signalled) {
   Ending ending;
   const auto start = std::chrono::steady_clock::now();
+  auto since = start;
+  bool seen = !signalled;
   while (std::chrono::steady_clock::now() < start + patience) {
+    if (!seen && signalled()) {
+      seen = true;
+      since = std::chrono::steady_clock::now();
+    }
     int status = 0;
     const pid_t waited = waitpid(pid, &status, WNOHANG);
     if (waited == pid) {
@@ -189,13 +195,16 @@ Ending wait_for_end(pid_t pid, std::chrono::milliseconds patience) {
     if (ending.gone) break;
     std::this_thread::sleep_for(10ms);
   }
-  ending.after = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  const auto now = std::chrono::steady_clock::now();
+  ending.after = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+  ending.after_signal = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
   return ending;
 }
 
 std::string describe(const Ending& ending) {
   if (!ending.gone) return "still running after " + std::to_string(ending.after.count()) + " ms";
-  std::string how = "ended after " + std::to_string(ending.after.count()) + " ms";
+  std::string how = "ended after " + std::to_string(ending.after.count()) + " ms (" +
+                    std::to_string(ending.after_signal.count()) + " ms after the signal)";
   if (!ending.status_known) return how + ", waited for by its parent";
   if (WIFEXITED(ending.status)) return how + " with exit code " + std::to_string(WEXITSTATUS(ending.status));
   return how + " killed by signal " + std::to_string(WTERMSIG(ending.status));

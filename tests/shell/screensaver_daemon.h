@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,14 +59,15 @@ std::string environment_of(pid_t pid, const std::string& name);
 // Waits up to `patience` for the first process of `binary` to appear.
 pid_t wait_for_process(const std::string& binary, std::chrono::milliseconds patience);
 
-// How a process ended: gone, and its wait status if it was this process's to wait for.
+// How a process ended: gone, and its wait status if it was this process's to wait for. `signalled`,
+// if given, tells when the signal to end was sent, for `after_signal`.
 struct Ending {
   bool gone = false;
   bool status_known = false;
   int status = 0;
-  std::chrono::milliseconds after{0};
+  std::chrono::milliseconds after{0}, after_signal{0};
 };
-Ending wait_for_end(pid_t pid, std::chrono::milliseconds patience);
+Ending wait_for_end(pid_t pid, std::chrono::milliseconds patience, const std::function<bool()>& signalled = {});
 std::string describe(const Ending& ending);
 
 // A screenshot of one window by its id (hex or decimal); width 0 if it could not be taken.

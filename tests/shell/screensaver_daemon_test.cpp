@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "tests/shell/screensaver_daemon.h"
@@ -15,6 +16,41 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// The 4:3 box that a picture fills in a window of the shot's size.
+struct Box {
+  int x, y, width, height;
+};
+Box box_of(const Screenshot& shot) {
+  if (shot.width * 3 > shot.height * 4) {
+    const int width = shot.height * 4 / 3;
+    return {(shot.width - width) / 2, 0, width, shot.height};
+  }
+  const int height = shot.width * 3 / 4;
+  return {0, (shot.height - height) / 2, shot.width, height};
+}
+
+// Which cells of a 64 x 48 grid over the box have a few per cent of their pixels lit.
+std::vector<bool> lit_cells(const Screenshot& shot, const Box& box) {
+  std::vector<bool> cells;
+  for (int row = 0; row < 48; ++row)
+    for (int column = 0; column < 64; ++column) {
+      const int x0 = box.x + column * box.width / 64, x1 = box.x + (column + 1) * box.width / 64;
+      const int y0 = box.y + row * box.height / 48, y1 = box.y + (row + 1) * box.height / 48;
+      cells.push_back(lit_pixels(shot, x0, y0, x1, y1) > 0.03 * (x1 - x0) * (y1 - y0));
+    }
+  return cells;
+}
+
+// The share of the cells lit in either that are lit in both.
+double overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int both = 0, either = 0;
+  for (std::size_t c = 0; c < a.size(); ++c) {
+    both += a[c] && b[c];
+    either += a[c] || b[c];
+  }
+  return either ? double(both) / either : 0.0;
+}
 
 class ScreenSaverDaemon : public ::testing::Test {
  protected:
@@ -49,7 +85,7 @@ class ScreenSaverDaemon : public ::testing::Test {
     for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
       Screenshot shot = screenshot_of(display_->name(), window, install_.base + "/shot.png");
       const int lit = shot.width ? lit_pixels(shot, 0, 0, shot.width, shot.height) : -1;
-      detail += " " + std::to_string(lit);
+      detail.append(" ").append(std::to_string(lit));
       if (before > 200 && lit > before + 200) return true;
       before = lit;
       std::this_thread::sleep_for(1s);
@@ -57,10 +93,50 @@ class ScreenSaverDaemon : public ::testing::Test {
     return false;
   }
 
-  // Windows that the hack made itself: none, since it draws into the daemon's.
-  std::string own_windows(pid_t hack) const {
-    return output_of(on_display("xdotool search --pid " + std::to_string(hack) + " 2>/dev/null")) +
-           output_of(on_display("xdotool search --name VELMORIX 2>/dev/null"));
+  // Resizes the daemon's window with xdotool as another client would. False if the margins showed
+  // anything. When told to compare, `matched` is set if the picture of the shot before lies where
+  // it should in the shot after.
+  bool resized_into_box(const std::string& window, int width, int height, bool compare, int& matched,
+                        std::string& detail) {
+    const Screenshot before = screenshot_of(display_->name(), window, install_.base + "/before.png");
+    EXPECT_EQ(std::system(on_display("xdotool windowsize " + window + " " + std::to_string(width) + " " +
+                                     std::to_string(height)).c_str()), 0);
+    std::this_thread::sleep_for(700ms);
+    const Screenshot after = screenshot_of(display_->name(), window, install_.base + "/after.png");
+    std::ostringstream said;
+    said << " " << width << "x" << height << ":";
+    if (after.width != width || after.height != height) {
+      said << " a shot of " << after.width << "x" << after.height;
+      detail += said.str();
+      return false;
+    }
+    const Box from = box_of(before), to = box_of(after);
+    const int inside = lit_pixels(after, to.x + 2, to.y + 2, to.x + to.width - 2, to.y + to.height - 2);
+    const int margins = lit_pixels(after, 0, 0, width, height) - lit_pixels(after, to.x - 2, to.y - 2,
+                                                                              to.x + to.width + 2, to.y + to.height + 2);
+    said << " margins " << margins << ", inside " << inside;
+    if (compare) {
+      // The picture as it was, laid over the new shot as a letterbox and as a stretch from window
+      // to window: the letterbox must match it well, and better.
+      const double boxed = overlap(lit_cells(before, from), lit_cells(after, to));
+      const double stretched = overlap(lit_cells(before, Box{0, 0, before.width, before.height}),
+                                       lit_cells(after, Box{0, 0, width, height}));
+      said << ", overlap " << boxed << " (stretched " << stretched << ")";
+      if (boxed > 0.6 && boxed > stretched + 0.15) matched = 1;
+    }
+    detail += said.str();
+    return margins == 0;
+  }
+
+  // Windows that the hack made itself: none, since it draws into the daemon's. (XScreenSaver
+  // marks its own window with the hack's pid.)
+  std::string own_windows(pid_t hack, const std::string& daemons) const {
+    std::stringstream found(output_of(on_display("xdotool search --pid " + std::to_string(hack) + " 2>/dev/null")) +
+                            output_of(on_display("xdotool search --name VELMORIX 2>/dev/null")));
+    std::string own;
+    for (std::string id; found >> id;)
+      if (std::stoul(id) != std::stoul(daemons, nullptr, 0)) own += id + " ";
+    return own;
   }
 
   Account account_{};
@@ -112,31 +188,31 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheHackInItsWindowAndEndsItBySigterm)
 
   std::string lit;
   EXPECT_TRUE(develops(window, lit)) << "lit pixels a second apart:" << lit << "\n" << text_of_file(log);
-  EXPECT_EQ(own_windows(hack), "") << "the hack's own windows";
+  EXPECT_EQ(own_windows(hack, window), "") << "the hack's own windows";
 
-  // A narrower, lower window: the picture keeps its 4:3, 667 x 500 in the middle, black beside it.
-  ASSERT_EQ(std::system(on_display("xdotool windowsize " + window + " 1000 500").c_str()), 0);
-  std::this_thread::sleep_for(1s);
-  int margins = 0, middle = 0;
-  Screenshot shot;
-  for (int i = 0; i < 10 && middle < 2000; ++i, std::this_thread::sleep_for(1s)) {
-    shot = screenshot_of(display_->name(), window, install_.base + "/resized.png");
-    ASSERT_EQ(shot.width, 1000);
-    ASSERT_EQ(shot.height, 500);
-    margins += lit_pixels(shot, 0, 0, 160, 500) + lit_pixels(shot, 840, 0, 1000, 500);
-    middle = std::max(middle, lit_pixels(shot, 170, 0, 830, 500));
+  // Smaller than the picture, the window shows it scaled into the 4:3 box in its middle, black
+  // beside it: 400 x 300 in both 400 x 600 and 600 x 300. A pair of shots across which the next
+  // picture began does not count.
+  int matched = 0;
+  std::string letterbox;
+  for (int i = 0; i < 5 && matched == 0; ++i) {
+    const bool tall = i % 2 == 0;
+    if (!resized_into_box(window, tall ? 400 : 600, tall ? 600 : 300, i > 0, matched, letterbox)) break;
   }
-  EXPECT_EQ(margins, 0) << "black beside the picture";
-  EXPECT_GE(middle, 2000) << "a picture in the middle";
+  EXPECT_EQ(matched, 1) << letterbox;
 
+  // xscreensaver-gfx at times takes seconds to act on the daemon's SIGTERM (3 s seen); the hack
+  // has a second from the moment the log says it was sent one.
+  const std::string killing = "killing pid " + std::to_string(hack) + " ";
   ASSERT_EQ(std::system(on_display("xscreensaver-command -deactivate >/dev/null").c_str()), 0);
-  const Ending ending = wait_for_end(hack, 3s);
-  EXPECT_TRUE(ending.gone && ending.after <= 1s) << describe(ending);
+  const Ending ending =
+      wait_for_end(hack, 8s, [&] { return text_of_file(log).find(killing) != std::string::npos; });
+  EXPECT_TRUE(ending.gone && ending.after_signal <= 1s) << describe(ending);
   EXPECT_TRUE(!ending.status_known || (WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0)) << describe(ending);
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(processes_of(install_.binary()).empty()) << "nothing of the hack left running";
   const std::string said = text_of_file(log);
-  EXPECT_NE(said.find("killing pid " + std::to_string(hack) + " "), std::string::npos) << said;
+  EXPECT_NE(said.find(killing), std::string::npos) << said;
   EXPECT_EQ(said.find("pid " + std::to_string(hack) + " (velmorix --root) exited"), std::string::npos) << said;
   expect_no_noise(said);
 }
@@ -173,7 +249,7 @@ TEST_F(ScreenSaverDaemon, XSecureLockShowsTheHackWhileLockedAndEndsItOnUnlock) {
 
   std::string lit;
   EXPECT_TRUE(develops(window, lit)) << "lit pixels a second apart:" << lit << "\n" << text_of_file(log);
-  EXPECT_EQ(own_windows(hack), "") << "the hack's own windows";
+  EXPECT_EQ(own_windows(hack, window), "") << "the hack's own windows";
 
   std::ofstream(unlock) << "";
   ASSERT_EQ(std::system(on_display("xdotool key space").c_str()), 0);  // wakes the authentication
