@@ -89,6 +89,9 @@ pid_t spawn_as(const Account& account, const std::vector<std::string>& argv,
   words.insert(words.end(), argv.begin(), argv.end());
   std::vector<std::string> pairs;
   for (const auto& [name, value] : environment) pairs.push_back(name + "=" + value);
+  // A sanitizer build of the hack keeps the test run's settings.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) pairs.push_back(std::string(name) + "=" + value);
   pid_t pid = fork();
   if (pid == 0) {
     setsid();

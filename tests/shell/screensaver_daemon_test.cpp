@@ -67,7 +67,8 @@ class ScreenSaverDaemon : public ::testing::Test {
 
   void TearDown() override {
     for (pid_t pid : started_) end_group(pid);
-    for (pid_t pid : processes_of(install_.binary())) kill(pid, SIGKILL);
+    if (!install_.prefix.empty())
+      for (pid_t pid : processes_of(install_.binary())) kill(pid, SIGKILL);
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
     display_.reset();
@@ -195,11 +196,13 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheHackInItsWindowAndEndsItBySigterm)
   // picture began does not count.
   int matched = 0;
   std::string letterbox;
-  for (int i = 0; i < 5 && matched == 0; ++i) {
+  bool black = true;
+  for (int i = 0; i < 5 && matched == 0 && black; ++i) {
     const bool tall = i % 2 == 0;
-    if (!resized_into_box(window, tall ? 400 : 600, tall ? 600 : 300, i > 0, matched, letterbox)) break;
+    black = resized_into_box(window, tall ? 400 : 600, tall ? 600 : 300, i > 0, matched, letterbox);
   }
-  EXPECT_EQ(matched, 1) << letterbox;
+  EXPECT_TRUE(black) << "black margins:" << letterbox;
+  EXPECT_EQ(matched, 1) << "the picture in its box:" << letterbox;
 
   // xscreensaver-gfx at times takes seconds to act on the daemon's SIGTERM (3 s seen); the hack
   // has a second from the moment the log says it was sent one.
