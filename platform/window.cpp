@@ -14,7 +14,6 @@
 #include "platform/governor.h"
 #include "platform/machine.h"
 #include "platform/program.h"
-#include "platform/termination.h"
 #include "platform/window_audio.h"
 #include "platform/window_link.h"
 #include "platform/window_video.h"
@@ -29,7 +28,6 @@ class Window final : public Backend {
     link_.hack = machine.config.hack;
     link_.foreign_window = machine.config.foreign_window;
     link_.fullscreen = machine.config.fullscreen;
-    catch_termination();
     thread_ = std::thread(run_window, std::ref(link_), std::ref(speaker_));
     std::unique_lock lock(link_.mutex);
     link_.to_program.wait(lock, [this] { return link_.started || !link_.failure.empty(); });
@@ -110,6 +108,7 @@ class Window final : public Backend {
       span_tests_ = 0;
       return;
     }
+    if (due - now < shortest_sleep) return;  // a few milliseconds ahead cost a wake-up each
     while (now < due) {
       service();
       wait_for_attention(due);
@@ -171,6 +170,7 @@ class Window final : public Backend {
   }
 
   static constexpr std::chrono::milliseconds slack{10};  // how far behind its pace the program may run
+  static constexpr std::chrono::milliseconds shortest_sleep{5};  // how far ahead it may run
 
   WindowLink link_;
   Speaker speaker_;

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int band_rows = 16;
+constexpr int band_rows = 8;
+constexpr int tile_columns = 16;
 
 bool same_look(const ScreenState& a, const ScreenState& b) {
   return a.graphics && b.graphics && a.mode == b.mode && a.width == b.width && a.height == b.height &&
@@ -21,36 +22,52 @@ std::vector<FrameRect> screen_damage(const ScreenState& before, const ScreenStat
     Size size = frame_size(after);
     return {{0, 0, size.width, size.height}};
   }
+  // Tiles, joined along each band: an orbit's new points lie scattered over the whole picture.
   std::vector<FrameRect> damage;
   int width = after.width;
+  std::vector<bool> changed((width + tile_columns - 1) / tile_columns);
   for (int top = 0; top < after.height; top += band_rows) {
-    int left = width, right = 0;
     int bottom = std::min(after.height, top + band_rows);
+    std::fill(changed.begin(), changed.end(), false);
+    bool any = false;
     for (int y = top; y < bottom; ++y) {
       const std::uint8_t* a = before.pixels.data() + static_cast<std::size_t>(y) * width;
       const std::uint8_t* b = after.pixels.data() + static_cast<std::size_t>(y) * width;
       if (std::memcmp(a, b, width) == 0) continue;
-      int first = 0, last = width - 1;
-      while (a[first] == b[first]) ++first;
-      while (a[last] == b[last]) --last;
-      left = std::min(left, first);
-      right = std::max(right, last + 1);
+      any = true;
+      for (std::size_t tile = 0; tile < changed.size(); ++tile) {
+        int x = static_cast<int>(tile) * tile_columns;
+        if (!changed[tile]) changed[tile] = std::memcmp(a + x, b + x, std::min(tile_columns, width - x)) != 0;
+      }
     }
-    if (left < right) damage.push_back({left, top, right - left, bottom - top});
+    if (!any) continue;
+    for (std::size_t tile = 0; tile < changed.size();) {
+      if (!changed[tile]) {
+        ++tile;
+        continue;
+      }
+      std::size_t end = tile;
+      while (end < changed.size() && changed[end]) ++end;
+      int left = static_cast<int>(tile) * tile_columns, right = std::min(width, static_cast<int>(end) * tile_columns);
+      damage.push_back({left, top, right - left, bottom - top});
+      tile = end;
+    }
   }
   return damage;
 }
 
-void draw_graphics_rect(const ScreenState& state, FrameRect rect, std::uint32_t* pixels, int pitch) {
+void draw_graphics_rects(const ScreenState& state, const std::vector<FrameRect>& rects, std::uint32_t* pixels,
+                         int pitch) {
   std::uint32_t palette[256];
   for (int i = 0; i < 256; ++i) {
     auto eight_bits = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
     palette[i] = 0xFF000000u | eight_bits(state.dac[i][0]) << 16 | eight_bits(state.dac[i][1]) << 8 |
                  eight_bits(state.dac[i][2]);
   }
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const std::uint8_t* source = state.pixels.data() + static_cast<std::size_t>(y) * state.width;
-    std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-    for (int x = rect.x; x < rect.x + rect.width; ++x) row[x] = palette[source[x]];
-  }
+  for (const FrameRect& rect : rects)
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      const std::uint8_t* source = state.pixels.data() + static_cast<std::size_t>(y) * state.width;
+      std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int x = rect.x; x < rect.x + rect.width; ++x) row[x] = palette[source[x]];
+    }
 }

@@ -11,11 +11,12 @@ struct FrameRect {
   bool operator==(const FrameRect&) const = default;
 };
 
-// In frame pixels: for each band of rows, the columns in which pixels differ; the whole frame
+// In frame pixels: the tiles in which pixels differ, joined along bands of rows; the whole frame
 // when the mode, the size or the palette differ, or a text screen changed at all. Empty when
 // the two show the same.
 std::vector<FrameRect> screen_damage(const ScreenState& before, const ScreenState& after);
 
-// One rectangle of a graphics frame, drawn as draw_screen draws it; `pitch` counts pixels per row
+// Rectangles of a graphics frame, drawn as draw_screen draws them; `pitch` counts pixels per row
 // of the whole frame.
-void draw_graphics_rect(const ScreenState& state, FrameRect rect, std::uint32_t* pixels, int pitch);
+void draw_graphics_rects(const ScreenState& state, const std::vector<FrameRect>& rects, std::uint32_t* pixels,
+                         int pitch);

@@ -137,6 +137,7 @@ bool Video::open_foreign() {
     return false;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // SDL would hold off the blanking it is part of
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
@@ -310,8 +311,8 @@ void Video::show(Blink blink) {
     SDL_UpdateWindowSurface(window_);
   } else if (!damage_.empty()) {
     updated_.clear();
+    draw_graphics_rects(shown_, damage_, frame_.data(), frame_pixels_.width);
     for (const FrameRect& rect : damage_) {
-      if (shown_.graphics) draw_graphics_rect(shown_, rect, frame_.data(), frame_pixels_.width);
       SDL_Rect placed = scale(rect);
       if (placed.w > 0 && placed.h > 0) updated_.push_back(placed);
     }

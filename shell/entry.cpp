@@ -5,6 +5,7 @@
 #include "fractal/lyapunov_map.h"
 #include "platform/platform.h"
 #include "platform/program.h"
+#include "platform/termination.h"
 #include "shell/options.h"
 #include "shell/program.h"
 
@@ -36,6 +37,7 @@ int velmorix_main(int argc, char** argv) {
     std::puts("velmorix 0.1.0");
     return 0;
   }
+  if (!options.platform.headless) catch_termination();  // before anything else takes time
   map_threads = options.threads;
   if (!check_outputs(options.platform, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -33,6 +33,9 @@ TEST(Options, BadOptionsAreNamedWithTheUsage) {
       {{"--threads=257", "a"}, "--threads"},
       {{"--threads=two", "a"}, "--threads"},
       {{"--threads", "a"}, "--threads"},
+      {{"--window-id=zero"}, "--window-id"},
+      {{"-window-id", "0"}, "--window-id"},
+      {{"--root", "--headless"}, "--headless"},
   };
   for (const Case& c : cases) {
     RunResult result = run_velmorix(c.arguments);

@@ -1,0 +1,85 @@
+// The changed parts of a screen: what a window redraws after a frame, which must leave it just
+// as a whole redraw would.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/window_damage.h"
+
+namespace {
+
+ScreenState graphics(int mode, int width, int height) {
+  ScreenState state;
+  state.mode = mode;
+  state.graphics = true;
+  state.width = width;
+  state.height = height;
+  state.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  for (int i = 0; i < 256; ++i) state.dac[i][0] = state.dac[i][1] = state.dac[i][2] = static_cast<std::uint8_t>(i / 4);
+  return state;
+}
+
+bool covered(const std::vector<FrameRect>& rects, int x, int y) {
+  for (const FrameRect& r : rects)
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+  return false;
+}
+
+long area(const std::vector<FrameRect>& rects) {
+  long sum = 0;
+  for (const FrameRect& r : rects) sum += long(r.width) * r.height;
+  return sum;
+}
+
+}  // namespace
+
+// An orbit's scattered new points: only the damage is redrawn, and the frame comes out as a
+// whole redraw draws it, with the damage a small part of the screen.
+TEST(WindowDamage, RedrawingTheDamageAloneGivesTheWholeRedraw) {
+  ScreenState before = graphics(0x101, 640, 480), after = before;
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 300; ++i) {
+      std::size_t at = random() % after.pixels.size();
+      after.pixels[at] = static_cast<std::uint8_t>(after.pixels[at] + 1 + random() % 70);
+    }
+    std::vector<std::uint32_t> window(640 * 480), whole(640 * 480);
+    draw_screen(before, {}, window.data(), 640);
+    std::vector<FrameRect> damage = screen_damage(before, after);
+    draw_graphics_rects(after, damage, window.data(), 640);
+    draw_screen(after, {}, whole.data(), 640);
+    ASSERT_EQ(window, whole) << "round " << round;
+    EXPECT_LT(area(damage), 640L * 480 / 3) << "round " << round;
+    before = after;
+  }
+}
+
+TEST(WindowDamage, EachChangedPixelIsCoveredAndNothingFarFromIt) {
+  ScreenState before = graphics(0x13, 320, 200), after = before;
+  after.pixels[5 * 320 + 7] = 9;
+  after.pixels[150 * 320 + 300] = 9;
+  after.pixels[199 * 320 + 319] = 9;  // the last pixel, at the frame's edge
+  std::vector<FrameRect> damage = screen_damage(before, after);
+  EXPECT_TRUE(covered(damage, 7, 5));
+  EXPECT_TRUE(covered(damage, 300, 150));
+  EXPECT_TRUE(covered(damage, 319, 199));
+  EXPECT_EQ(damage.size(), 3u);
+  EXPECT_LE(area(damage), 3L * 32 * 16);
+  for (const FrameRect& r : damage) EXPECT_LE(r.x + r.width, 320);
+  EXPECT_TRUE(screen_damage(after, after).empty());
+}
+
+TEST(WindowDamage, ANewPaletteModeOrTextScreenIsTheWholeFrame) {
+  ScreenState picture = graphics(0x101, 640, 480);
+  ScreenState palette = picture, mode = graphics(0x13, 320, 200), text;
+  palette.dac[17][1] = 40;
+  EXPECT_EQ(screen_damage(picture, palette), (std::vector<FrameRect>{{0, 0, 640, 480}}));
+  EXPECT_EQ(screen_damage(picture, mode), (std::vector<FrameRect>{{0, 0, 320, 200}}));
+  EXPECT_EQ(screen_damage(picture, text), (std::vector<FrameRect>{{0, 0, 720, 400}}));
+  ScreenState typed = text;
+  typed.cells[3][4][0] = 'x';
+  EXPECT_EQ(screen_damage(text, typed), (std::vector<FrameRect>{{0, 0, 720, 400}}));
+  EXPECT_TRUE(screen_damage(typed, typed).empty());
+}

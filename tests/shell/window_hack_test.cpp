@@ -1,0 +1,200 @@
+// The screen saver's way in: automatic pictures drawn into a window that another client made,
+// as the daemons' previews do, on an X display of the test's own.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/window_screen.h"
+#include "tests/shell/window_hack_x11.h"
+#include "tests/shell/window_run.h"
+#include "tests/support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// velmorix with its stderr kept, on the given display, with the daemons' environment.
+class HackRun {
+ public:
+  HackRun(const std::string& display, std::vector<std::string> arguments) {
+    err_ = temporary_directory("hack") + "/stderr.txt";
+    arguments.insert(arguments.begin(), VELMORIX_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      int fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 2);
+      setenv("DISPLAY", display.c_str(), 1);
+      unsetenv("SDL_AUDIODRIVER");  // the hack opens no sound at all
+      execv(VELMORIX_BINARY, argv.data());
+      _exit(127);
+    }
+  }
+  ~HackRun() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  void signal(int number) { kill(pid_, number); }
+  // The exit code, once it has ended within `patience`; -1 if it has not.
+  int exit_code(std::chrono::milliseconds patience) {
+    for (auto end = Clock::now() + patience; !exited_;) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      } else if (Clock::now() >= end) {
+        break;
+      } else {
+        std::this_thread::sleep_for(10ms);
+      }
+    }
+    return exited_ ? code_ : -1;
+  }
+  bool running() { return exit_code(0ms) == -1 && !exited_; }
+  std::string errors() const {
+    std::ifstream in(err_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string err_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int code_ = -1;
+};
+
+bool black(const unsigned char* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
+
+struct Look {
+  long lit = 0;      // pixels of the picture: not black, inside its place
+  long outside = 0;  // pixels that are not black outside the place: margins not painted black
+};
+
+// The picture of mode 101h placed as the window shows it.
+Look look(const Screenshot& shot) {
+  Placement place = place_frame({640, 480}, {shot.width, shot.height});
+  Look seen;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      bool inside = x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+      bool lit = !black(&shot.pixels[(std::size_t(y) * shot.width + x) * 3]);
+      if (lit) ++(inside ? seen.lit : seen.outside);
+    }
+  return seen;
+}
+
+// Waits up to 20 seconds for a screenshot that shows it.
+bool wait_for(ForeignWindow& window, HackRun& run, const std::function<bool(const Look&)>& shown, Look& last) {
+  for (auto end = Clock::now() + 20s; Clock::now() < end && run.running();) {
+    last = look(window.screenshot());
+    if (shown(last)) return true;
+    std::this_thread::sleep_for(200ms);
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(HackWindow, DrawsADevelopingPictureIntoTheWindowItIsGivenAndEndsAtSigterm) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  ForeignWindow window(display.name());
+  ASSERT_TRUE(window.made());
+  HackRun run(display.name(), {"--window-id", window.id()});
+  Look first;
+  ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return l.lit > 50 && l.outside == 0; }, first))
+      << "a picture in black margins: lit " << first.lit << ", not black outside " << first.outside << "\n"
+      << run.errors();
+  std::this_thread::sleep_for(2s);
+  Look later = look(window.screenshot());
+  EXPECT_GT(later.lit, first.lit) << "the picture develops";
+  EXPECT_EQ(later.outside, 0);
+  EXPECT_EQ(window.mapped_top_levels(), 1) << "no window of velmorix's own";
+
+  // Another size, another place: the margins black again, none of the old picture left in them.
+  window.resize(1000, 1000);
+  Look grown;
+  EXPECT_TRUE(wait_for(window, run, [](const Look& l) { return l.lit > 200 && l.outside == 0; }, grown))
+      << "lit " << grown.lit << ", not black outside " << grown.outside;
+
+  auto sent = Clock::now();
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.exit_code(1s), 0);
+  EXPECT_LT(Clock::now() - sent, 1s);
+  EXPECT_EQ(run.errors(), "");
+}
+
+// Start-up text (here the Windows question and the coprocessor warning, which wait for an
+// answer that never comes) does not reach the daemon's window; neither does the end.
+TEST(HackWindow, NoTextScreenIsShownAndEachOfTheDaemonsSignalsEndsIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  ForeignWindow window(display.name(), 800, 600);
+  ASSERT_TRUE(window.made());
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    HackRun run(display.name(), {"--window-id=" + window.id(), "--windows", "--no-fpu"});
+    Look seen;
+    std::this_thread::sleep_for(1500ms);
+    seen = look(window.screenshot());
+    EXPECT_EQ(seen.lit + seen.outside, 0) << "all black";
+    run.signal(signal);
+    EXPECT_EQ(run.exit_code(1s), 0) << signal;
+    EXPECT_EQ(run.errors(), "") << signal;
+  }
+}
+
+TEST(HackWindow, AWindowThatVanishesEndsItQuietly) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  ForeignWindow window(display.name());
+  ASSERT_TRUE(window.made());
+  HackRun run(display.name(), {"-window-id", window.id()});
+  Look first;
+  ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return l.lit > 50 && l.outside == 0; }, first))
+      << run.errors();
+  window.destroy();
+  EXPECT_EQ(run.exit_code(2s), 0);
+  EXPECT_EQ(run.errors(), "");
+}
+
+TEST(HackWindow, AWindowThatIsNotThereIsRefused) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  HackRun run(display.name(), {"--window-id=0x1ffffff0"});
+  EXPECT_EQ(run.exit_code(10s), 2);
+  std::string said = run.errors();
+  EXPECT_NE(said.find("no X window 0x1ffffff0"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+}
+
+// In a window of its own too: no sound device says nothing on stderr (ALSA would, through SDL),
+// and a signal ends the run with exit 0.
+TEST(QuietWindow, NoLibraryNoiseAndSignalsEndItCleanly) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  for (const char* mode : {"a", ""}) {
+    HackRun run(display.name(), {mode});
+    std::this_thread::sleep_for(2s);
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.exit_code(1s), 0) << mode;
+    EXPECT_EQ(run.errors(), "") << mode;
+  }
+}
