@@ -21,7 +21,8 @@ constexpr Uint64 frame_interval_ms = 16;  // how often a fresh copy of the scree
 constexpr Uint64 quiet_interval_ms = 48;  // the same, once the screen has stood still a while
 constexpr int quiet_frames = 30;          // unchanged frames that make a still screen
 constexpr Uint64 longest_wait_ms = 20;    // between looks at a signal and the program's end
-constexpr Uint64 answer_wait_ms = 1;      // while the program's copy of the screen is awaited
+constexpr Uint64 answer_wait_ms = 1;      // while the program's copy of the screen is awaited,
+constexpr Uint64 busy_wait_ms = 8;        // and once it has been awaited that long: the program is busy
 
 class Video {
  public:
@@ -65,6 +66,7 @@ class Video {
   bool ended_ = false;   // the end was asked for
   Uint64 start_ms_ = 0;
   Uint64 next_frame_ms_ = 0;
+  Uint64 asked_ms_ = 0;
 
   // The picture as the frame's own pixels, and their place in the window's surface.
   std::vector<std::uint32_t> frame_;
@@ -179,7 +181,8 @@ void Video::run() {
 // foreign window has no input to wait for, and SDL would poll for it every millisecond.
 void Video::wait() {
   Uint64 now = SDL_GetTicks64();
-  Uint64 until = asked_ ? now + answer_wait_ms : std::max(now, std::min(next_frame_ms_, now + longest_wait_ms));
+  Uint64 answer = now - asked_ms_ < busy_wait_ms ? answer_wait_ms : busy_wait_ms;
+  Uint64 until = asked_ ? now + answer : std::max(now, std::min(next_frame_ms_, now + longest_wait_ms));
   int ms = static_cast<int>(until - now);
   if (link_.hack) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
@@ -243,6 +246,7 @@ bool Video::exchange() {
     link_.frame_wanted = true;
     link_.raise();
     asked_ = true;
+    asked_ms_ = now;
     next_frame_ms_ = now + (unchanged_ >= quiet_frames ? quiet_interval_ms : frame_interval_ms);
   }
   return true;

@@ -158,19 +158,23 @@ TEST(HackWindow, NoTextScreenIsShownAndEachOfTheDaemonsSignalsEndsIt) {
   }
 }
 
+// As the daemons do it: the window destroyed alone, or right after SIGTERM, before the end.
 TEST(HackWindow, AWindowThatVanishesEndsItQuietly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
   PrivateDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  ForeignWindow window(display.name());
-  ASSERT_TRUE(window.made());
-  HackRun run(display.name(), {"-window-id", window.id()});
-  Look first;
-  ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return l.lit > 50 && l.outside == 0; }, first))
-      << run.errors();
-  window.destroy();
-  EXPECT_EQ(run.exit_code(2s), 0);
-  EXPECT_EQ(run.errors(), "");
+  for (bool signalled : {false, true}) {
+    ForeignWindow window(display.name());
+    ASSERT_TRUE(window.made());
+    HackRun run(display.name(), {"-window-id", window.id()});
+    Look first;
+    ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return l.lit > 50 && l.outside == 0; }, first))
+        << run.errors();
+    if (signalled) run.signal(SIGTERM);
+    window.destroy();
+    EXPECT_EQ(run.exit_code(2s), 0) << signalled;
+    EXPECT_EQ(run.errors(), "") << signalled;
+  }
 }
 
 TEST(HackWindow, AWindowThatIsNotThereIsRefused) {
@@ -196,5 +200,21 @@ TEST(QuietWindow, NoLibraryNoiseAndSignalsEndItCleanly) {
     run.signal(SIGTERM);
     EXPECT_EQ(run.exit_code(1s), 0) << mode;
     EXPECT_EQ(run.errors(), "") << mode;
+  }
+}
+
+// No pointer over automatic pictures; the question that waits for a click shows it.
+TEST(QuietWindow, TheMouseCursorShowsOnlyWhereTheProgramReadsTheMouse) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  ForeignWindow pointer(display.name(), 10, 10);
+  ASSERT_TRUE(pointer.made());
+  for (bool question : {false, true}) {
+    WindowRun run(display.name(), temporary_directory("cursor"),
+                  question ? std::vector<std::string>{"--windows", "a"} : std::vector<std::string>{"a"});
+    ASSERT_TRUE(run.find_window());
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(pointer.cursor_shown_over(run.window()), question) << (question ? "the question" : "the pictures");
   }
 }

@@ -3,6 +3,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -76,4 +81,17 @@ Screenshot ForeignWindow::screenshot() {
     }
   XDestroyImage(image);
   return shot;
+}
+
+bool ForeignWindow::cursor_shown_over(const std::string& window) {
+  Display* d = as_display(display_);
+  XWarpPointer(d, 0, std::strtoul(window.c_str(), nullptr, 10), 0, 0, 0, 0, 100, 100);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  XFixesCursorImage* cursor = XFixesGetCursorImage(d);
+  if (!cursor) return false;
+  bool opaque = false;
+  for (int i = 0; i < cursor->width * cursor->height; ++i) opaque = opaque || (cursor->pixels[i] >> 24) != 0;
+  XFree(cursor);
+  return opaque;
 }

@@ -16,6 +16,8 @@ class ForeignWindow {
   // The top-level windows on the display that are mapped: this one alone, unless velmorix made one.
   int mapped_top_levels();
   Screenshot screenshot();
+  // Whether the pointer, moved over the given window, shows a cursor there.
+  bool cursor_shown_over(const std::string& window);
 
  private:
   void* display_ = nullptr;
