@@ -168,7 +168,7 @@ void Video::run() {
   for (;;) {
     wait();
     handle_events();
-    if (termination_requested() || (link_.hack && foreign_window_gone())) close_requested();
+    if (!ended_ && (termination_requested() || (link_.hack && foreign_window_gone()))) close_requested();
     if (!exchange()) return;
     if (ended_) continue;
     if (!link_.hack) apply_mouse_cursor();

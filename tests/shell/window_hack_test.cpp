@@ -35,6 +35,9 @@ class HackRun {
       dup2(fd, 2);
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("SDL_AUDIODRIVER");  // the hack opens no sound at all
+      // Under the sanitizers, the list of leaks suppressed would be the only thing said.
+      const char* lsan = std::getenv("LSAN_OPTIONS");
+      setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
       execv(VELMORIX_BINARY, argv.data());
       _exit(127);
     }
