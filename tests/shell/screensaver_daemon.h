@@ -23,8 +23,8 @@ class OwnDisplay {
   std::string name_;
 };
 
-// Who runs the daemon: `nobody` when the tests run as root (the daemons refuse root, or run their
-// hacks as it), or else the user running the tests.
+// Who runs the daemon: `nobody` when the tests run as root (XScreenSaver launches no hacks as
+// root, and a locker runs as the one whose screen it locks), or else the user running the tests.
 struct Account {
   uid_t uid;
   gid_t gid;

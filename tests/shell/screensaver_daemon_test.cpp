@@ -216,7 +216,12 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheHackInItsWindowAndEndsItBySigterm)
   EXPECT_TRUE(processes_of(install_.binary()).empty()) << "nothing of the hack left running";
   const std::string said = text_of_file(log);
   EXPECT_NE(said.find(killing), std::string::npos) << said;
-  EXPECT_EQ(said.find("pid " + std::to_string(hack) + " (velmorix --root) exited"), std::string::npos) << said;
+  // Should the daemon have waited for the hack itself, it says how the hack ended.
+  const std::size_t reaped = said.find("child pid " + std::to_string(hack) + " (velmorix)");
+  if (reaped != std::string::npos) {
+    const std::string line = said.substr(reaped, said.find('\n', reaped) - reaped);
+    EXPECT_TRUE(line.find("abnormally") == std::string::npos && line.find("signal") == std::string::npos) << line;
+  }
   expect_no_noise(said);
 }
 
