@@ -74,6 +74,8 @@ class ScreenSaverDaemon : public ::testing::Test {
     display_.reset();
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
+    // The install and the daemon's log stay for a look after a failure.
+    if (installed_ && !HasFailure()) std::filesystem::remove_all(install_.base);
   }
 
   std::string on_display(const std::string& command) const {
