@@ -109,20 +109,23 @@ Size display_size(Size frame) {
   return frame;
 }
 
+Placement fill_frame(Size display, Size output) {
+  if (display.width <= 0 || display.height <= 0 || output.width <= 0 || output.height <= 0) return {};
+  // As wide or as tall as the output, whichever binds.
+  long width = output.width, height = width * display.height / display.width;
+  if (height > output.height) {
+    height = output.height;
+    width = height * display.width / display.height;
+  }
+  int w = static_cast<int>(width), h = static_cast<int>(height);
+  return {(output.width - w) / 2, (output.height - h) / 2, w, h};
+}
+
 Placement place_frame(Size display, Size output) {
   if (display.width <= 0 || display.height <= 0 || output.width <= 0 || output.height <= 0) return {};
   int factor = std::min(output.width / display.width, output.height / display.height);
-  long width = static_cast<long>(display.width) * factor, height = static_cast<long>(display.height) * factor;
-  if (factor == 0) {
-    // Too small for even one: as wide or as tall as the output, whichever binds.
-    width = output.width;
-    height = width * display.height / display.width;
-    if (height > output.height) {
-      height = output.height;
-      width = height * display.width / display.height;
-    }
-  }
-  int w = static_cast<int>(width), h = static_cast<int>(height);
+  if (factor == 0) return fill_frame(display, output);  // too small for even one
+  int w = display.width * factor, h = display.height * factor;
   return {(output.width - w) / 2, (output.height - h) / 2, w, h};
 }
 

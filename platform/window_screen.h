@@ -39,6 +39,8 @@ Size display_size(Size frame);               // the frame at the monitor's aspec
 // Where the frame goes in an output of the given size: a whole multiple of its display size,
 // centred, or the largest rectangle of its aspect ratio when even one does not fit.
 Placement place_frame(Size display, Size output);
+// The largest rectangle of the frame's aspect ratio that the output holds, centred: a screen saver fills its screen.
+Placement fill_frame(Size display, Size output);
 // The window size for a new mode: the same, or larger where the mode needs more and there is room.
 Size grown_window(Size window, Size needed, Size room);
 

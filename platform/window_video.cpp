@@ -355,7 +355,8 @@ void Video::draw_frame(Blink blink) {
 
 // Nearest-neighbour: the placed pixel (x, y) shows frame pixel (x * width / placed width, ...).
 void Video::place() {
-  placement_ = place_frame(display_size(frame_pixels_), surface_size_);
+  Size display = display_size(frame_pixels_);
+  placement_ = link_.hack ? fill_frame(display, surface_size_) : place_frame(display, surface_size_);
   auto tables = [](int frame, int placed, std::vector<int>& source, std::vector<int>& start) {
     source.resize(placed);
     for (int i = 0; i < placed; ++i) source[i] = static_cast<int>(static_cast<long>(i) * frame / placed);

@@ -193,6 +193,22 @@ TEST(WindowScreen, FramesTakeTheLargestWholeFactorCentredOrShrinkKeepingTheirSha
                                                           << c.output.height;
 }
 
+TEST(WindowScreen, AScreenSaverFillsItsWindowAtTheFramesShape) {
+  struct {
+    Size display, output;
+    Placement place;
+  } cases[] = {
+      {{640, 480}, {1024, 768}, {0, 0, 1024, 768}},    // between whole factors: filled all the same
+      {{640, 480}, {1366, 768}, {171, 0, 1024, 768}},
+      {{320, 240}, {400, 600}, {0, 150, 400, 300}},
+      {{1280, 1024}, {600, 300}, {112, 0, 375, 300}},
+      {{640, 480}, {0, 0}, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fill_frame(c.display, c.output), c.place) << c.display.width << " in " << c.output.width << "x"
+                                                         << c.output.height;
+}
+
 TEST(WindowScreen, TheWindowGrowsOnlyWhereTheModeNeedsMoreAndTheDesktopHasRoom) {
   struct {
     Size window, needed, room, result;

@@ -84,16 +84,22 @@ bool black(const unsigned char* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
 struct Look {
   long lit = 0;      // pixels of the picture: not black, inside its place
   long outside = 0;  // pixels that are not black outside the place: margins not painted black
+  long place = 0;    // pixels inside the place
 };
 
-// The picture of mode 101h placed as the window shows it.
+// A picture in black margins: some lit pixels, on black, and none outside. The window's own
+// background, before the hack paints, is lit all over.
+bool painted(const Look& l, long at_least) { return l.lit > at_least && l.lit < l.place / 2 && l.outside == 0; }
+
+// The picture of mode 101h placed as the window shows it: filling it, at 4:3.
 Look look(const Screenshot& shot) {
-  Placement place = place_frame({640, 480}, {shot.width, shot.height});
+  Placement place = fill_frame({640, 480}, {shot.width, shot.height});
   Look seen;
   for (int y = 0; y < shot.height; ++y)
     for (int x = 0; x < shot.width; ++x) {
       bool inside = x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
       bool lit = !black(&shot.pixels[(std::size_t(y) * shot.width + x) * 3]);
+      if (inside) ++seen.place;
       if (lit) ++(inside ? seen.lit : seen.outside);
     }
   return seen;
@@ -119,7 +125,7 @@ TEST(HackWindow, DrawsADevelopingPictureIntoTheWindowItIsGivenAndEndsAtSigterm) 
   ASSERT_TRUE(window.made());
   HackRun run(display.name(), {"--window-id", window.id()});
   Look first;
-  ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return l.lit > 50 && l.outside == 0; }, first))
+  ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return painted(l, 50); }, first))
       << "a picture in black margins: lit " << first.lit << ", not black outside " << first.outside << "\n"
       << run.errors();
   std::this_thread::sleep_for(2s);
@@ -131,7 +137,7 @@ TEST(HackWindow, DrawsADevelopingPictureIntoTheWindowItIsGivenAndEndsAtSigterm) 
   // Another size, another place: the margins black again, none of the old picture left in them.
   window.resize(1000, 1000);
   Look grown;
-  EXPECT_TRUE(wait_for(window, run, [](const Look& l) { return l.lit > 200 && l.outside == 0; }, grown))
+  EXPECT_TRUE(wait_for(window, run, [](const Look& l) { return painted(l, 200); }, grown))
       << "lit " << grown.lit << ", not black outside " << grown.outside;
 
   auto sent = Clock::now();
@@ -171,7 +177,7 @@ TEST(HackWindow, AWindowThatVanishesEndsItQuietly) {
     ASSERT_TRUE(window.made());
     HackRun run(display.name(), {"-window-id", window.id()});
     Look first;
-    ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return l.lit > 50 && l.outside == 0; }, first))
+    ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return painted(l, 50); }, first))
         << run.errors();
     if (signalled) run.signal(SIGTERM);
     window.destroy();
