@@ -1,5 +1,5 @@
 #pragma once
-// What differs between the window and the headless back end. Not for use above platform/.
+// What differs between the back ends (headless, the window, the browser). Not for use above platform/.
 #include <memory>
 #include <string>
 
@@ -20,9 +20,7 @@ struct Backend {
   virtual void paced(long tests, long pace) = 0;
   virtual void show_pace(const std::string&) {}  // the window's title names the pace
   virtual double virtual_seconds() { return 0; }  // time that passed only on the emulated PC
+  virtual void file_written(const std::string&) {}  // a file the program created is complete
 };
 
 extern std::unique_ptr<Backend> backend;
-
-std::unique_ptr<Backend> make_headless_backend();
-std::unique_ptr<Backend> make_window_backend();  // fails with ProgramExit(2) and a message without a display
