@@ -17,6 +17,7 @@
 #include "fractal/lyapunov.h"
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 
@@ -75,7 +76,7 @@ void power_on_for(long steps) {
   config.headless = true;
   std::string error;
   if (!parse_key_script("<idle " + std::to_string(steps - 1) + ">x<idle 1>y", config.keys, error)) std::abort();
-  platform_start(config);
+  platform_start(config, make_headless_backend);
   video = VideoState{};
   video.rom_font = bios_font_8x16();  // for the save prompt at the end
   automatic_mode = 0;

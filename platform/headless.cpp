@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/headless.h"
+
 #include "platform/backend.h"
 #include "platform/dump.h"
 #include "platform/machine.h"

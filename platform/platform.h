@@ -1,6 +1,7 @@
 #pragma once
 // Choosing and starting the emulated PC: its back end and its adapter's configuration.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,9 @@ bool check_outputs(const PlatformConfig& config, std::string& error);
 // Exit code of a run whose dump or sound log could not be written.
 constexpr int output_failed_exit_code = 4;
 
-void platform_start(const PlatformConfig& config);  // power on: fresh adapter, chosen back end
+struct Backend;
+// Makes the back end, once the machine stands; main chooses which.
+using BackendMaker = std::unique_ptr<Backend> (*)();
+
+void platform_start(const PlatformConfig& config, BackendMaker make_backend);  // power on: fresh adapter, the back end
 void platform_stop();  // power off: the exit dump, the window closed; may end with ProgramExit(4)
