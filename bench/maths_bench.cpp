@@ -87,7 +87,7 @@ void render_attractor_max(benchmark::State& state) {
   const auto mode = static_cast<std::int16_t>(state.range(0));
   const auto isa = static_cast<MathsIsa>(state.range(1));
   if (!maths_isa_available(isa)) {
-    state.SkipWithError("the processor lacks this instruction set");
+    state.SkipWithError("this build or the processor lacks this instruction set");
     return;
   }
   use_maths_isa(isa);
@@ -203,12 +203,17 @@ void estimator_per_pixel(benchmark::State& state) {
 
 }  // namespace
 
-// Modes 13h and 107h on the best instruction set, then 13h on the others.
+// Modes 13h and 107h on the best instruction set of each architecture, then 13h on the others
+// (those this build or processor lacks report an error and are passed over).
 BENCHMARK(render_attractor_max)
     ->Args({0x13, int(MathsIsa::Avx2Fma)})
     ->Args({0x107, int(MathsIsa::Avx2Fma)})
     ->Args({0x13, int(MathsIsa::Avx)})
     ->Args({0x13, int(MathsIsa::Sse2)})
+    ->Args({0x13, int(MathsIsa::AdvSimd)})
+    ->Args({0x107, int(MathsIsa::AdvSimd)})
+    ->Args({0x13, int(MathsIsa::Purec)})
+    ->Args({0x13, int(MathsIsa::Libm)})
     ->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(estimator_per_pixel)
     ->ArgsProduct({{Standard, Alpha, Beta, Gamma}, {0, 4, 1}})
