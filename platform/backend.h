@@ -1,5 +1,6 @@
 #pragma once
 // What differs between the back ends (headless, the window, the browser). Not for use above platform/.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,7 @@ struct Backend {
   virtual void tone(unsigned hz) = 0;    // speaker on
   virtual void silence() = 0;            // speaker off
   virtual void delay(unsigned ms) = 0;
-  virtual long seconds() = 0;            // calendar clock
+  virtual std::int64_t seconds() = 0;    // calendar clock
   virtual int mouse_buttons() = 0;
   virtual void mouse_visible(bool visible) = 0;
   virtual void stop() = 0;               // once, when the program ends

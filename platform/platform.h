@@ -32,7 +32,7 @@ struct PlatformConfig {
   bool fpu = true;
   // Headless only.
   std::vector<ScriptKey> keys;
-  long clock_start = -1;  // seconds since 1970; -1 means the real time
+  std::int64_t clock_start = -1;  // seconds since 1970; -1 means the real time
   std::string dump_dir;
   std::string sound_log;
   void (*on_delay)(unsigned ms) = nullptr;  // called at each delay, to see what a wait shows

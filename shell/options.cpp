@@ -1,6 +1,7 @@
 #include "shell/options.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -8,12 +9,20 @@
 
 namespace {
 
-bool parse_long(const std::string& text, int base, long low, long high, long& value) {
+// 64 bits wherever long has only 32 (wasm32), so that --clock reaches 2100 everywhere.
+bool parse_long(const std::string& text, int base, std::int64_t low, std::int64_t high, std::int64_t& value) {
   if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
   char* end = nullptr;
   errno = 0;
-  value = std::strtol(text.c_str(), &end, base);
+  value = std::strtoll(text.c_str(), &end, base);
   return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+bool parse_long(const std::string& text, int base, std::int64_t low, std::int64_t high, long& value) {
+  std::int64_t wide = 0;
+  if (!parse_long(text, base, low, high, wide)) return false;
+  value = static_cast<long>(wide);
+  return true;
 }
 
 bool parse_mode_list(const std::string& text, std::vector<std::uint16_t>& modes) {
@@ -21,7 +30,7 @@ bool parse_mode_list(const std::string& text, std::vector<std::uint16_t>& modes)
   std::stringstream items(text);
   std::string item;
   while (std::getline(items, item, ',')) {
-    long mode = 0;
+    std::int64_t mode = 0;
     if (!parse_long(item, 16, 0, 0xFFFE, mode)) return false;
     modes.push_back(static_cast<std::uint16_t>(mode));
   }
@@ -54,7 +63,7 @@ struct Parser {
     return false;
   }
 
-  bool number(const std::string& name, const std::string& value, long low, long high, long& out) {
+  bool number(const std::string& name, const std::string& value, std::int64_t low, std::int64_t high, std::int64_t& out) {
     if (parse_long(value, 10, low, high, out)) return true;
     return fail("velmorix: " + name + " wants a whole number from " + std::to_string(low) + " to " +
                 std::to_string(high) + ", not '" + value + "'");
@@ -75,7 +84,7 @@ struct Parser {
 
   bool valued(const std::string& name, const std::string& value) {
     PlatformConfig& config = options.platform;
-    long n = 0;
+    std::int64_t n = 0;
     if (name == "--vesa-modes") {
       if (!parse_mode_list(value, config.vesa_modes))
         return fail("velmorix: --vesa-modes wants hexadecimal mode numbers such as 101,103, not '" + value + "'");
@@ -90,7 +99,7 @@ struct Parser {
       if (!number(name, value, 0, 64, n)) return false;
       config.granularity_kb = static_cast<int>(n);
     } else if (name == "--clock") {
-      if (!number(name, value, 0, 4102444800L, n)) return false;
+      if (!number(name, value, 0, 4102444800LL, n)) return false;
       config.clock_start = n;
     } else if (name == "--speed") {
       if (value == "auto") config.speed = speed_auto;
