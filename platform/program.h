@@ -1,5 +1,6 @@
 #pragma once
 // Leaving the program, and its --stats report.
+#include <cstdint>
 
 // Thrown by program_exit and caught in main, so that open files are closed on the way out.
 struct ProgramExit {

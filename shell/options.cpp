@@ -18,12 +18,6 @@ bool parse_long(const std::string& text, int base, std::int64_t low, std::int64_
   return errno == 0 && *end == '\0' && value >= low && value <= high;
 }
 
-bool parse_long(const std::string& text, int base, std::int64_t low, std::int64_t high, long& value) {
-  std::int64_t wide = 0;
-  if (!parse_long(text, base, low, high, wide)) return false;
-  value = static_cast<long>(wide);
-  return true;
-}
 
 bool parse_mode_list(const std::string& text, std::vector<std::uint16_t>& modes) {
   modes.clear();
@@ -104,9 +98,10 @@ struct Parser {
     } else if (name == "--speed") {
       if (value == "auto") config.speed = speed_auto;
       else if (value == "max") config.speed = speed_max;
-      else if (!parse_long(value, 10, 100, 1000000000L, config.speed))
+      else if (!parse_long(value, 10, 100, 1000000000L, n))
         return fail("velmorix: --speed wants auto, max or a number of steps a second from 100 to 1000000000, not '" +
                     value + "'");
+      else config.speed = static_cast<long>(n);
     } else if (name == "--threads") {
       if (!number(name, value, 1, 256, n)) return false;
       options.threads = static_cast<int>(n);
