@@ -116,13 +116,18 @@ class Browser final : public Backend {
   void service() {
     for (;;) {
       BrowserKey key;
-      while (js_take_key(key)) keys_.press(key, codes_, speed_steps_);
+      bool typed = false;
+      while (js_take_key(key)) {
+        keys_.press(key, codes_, speed_steps_);
+        typed = true;
+      }
       if (speed_steps_) {
         int rungs = speed_steps_;
         speed_steps_ = 0;
         speed_step(rungs);
       }
-      if (js_frame_due()) canvas_.paint(false);
+      // A key shows the screen as it stood when the key came, before the program answers it.
+      if (js_frame_due() || typed) canvas_.paint(false);
       if (!keys_.paused()) return;
       js_wait(1000);
     }

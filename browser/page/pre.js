@@ -10,20 +10,30 @@ if (typeof process === 'object' && typeof window === 'undefined') {
 }
 
 Module.velmorix = (function () {
-  var keys = [], down = 0, pressed = 0, wake = null, timer = 0, frame = false, frameRequest = 0;
+  var keys = [], down = 0, pressed = 0, wake = null, timer = 0, resumeQueued = false, frame = false, frameRequest = 0;
   var canvas = null, context = null, image = null, attached = false;
   var audio = null, oscillator = null, gain = null, hz = 0;
-  var channel = typeof MessageChannel === 'function' ? new MessageChannel() : null;
+  var channel = new MessageChannel();
   var listeners = [];
 
-  function wakeUp() {
+  function resume() {
+    resumeQueued = false;
+    timer = 0;
     if (!wake) return;
-    var resume = wake;
+    var program = wake;
     wake = null;
-    clearTimeout(timer);
-    resume();
+    program();
   }
-  if (channel) channel.port1.onmessage = wakeUp;
+  channel.port1.onmessage = resume;
+
+  // The program goes on from the message queue, never inside an event handler; a message is
+  // a turn that no timer clamps.
+  function wakeUp() {
+    if (!wake || resumeQueued) return;
+    clearTimeout(timer);
+    resumeQueued = true;
+    channel.port2.postMessage(0);
+  }
 
   function modifiers(event) {
     var numLock = event.getModifierState ? event.getModifierState('NumLock') : false;
@@ -114,17 +124,10 @@ Module.velmorix = (function () {
       cancelAnimationFrame(frameRequest);
       sound(0);
     },
-    // A zero wait is a turn through the message queue, which no timer clamps.
-    wait: function (ms, resume) {
-      wake = resume;
-      if (keys.length || pressed || frame) {
-        if (channel) channel.port2.postMessage(0);
-        else timer = setTimeout(wakeUp, 0);
-      } else if (ms <= 0 && channel) {
-        channel.port2.postMessage(0);
-      } else {
-        timer = setTimeout(wakeUp, ms);
-      }
+    wait: function (ms, program) {
+      wake = program;
+      if (keys.length || pressed || frame || ms <= 0) wakeUp();
+      else timer = setTimeout(resume, ms);
     },
     takeKey: function () { return keys.shift() || null; },
     mouseButtons: function () {
