@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "platform/headless.h"
 #include "shell/program.h"
 #ifdef __EMSCRIPTEN__
@@ -8,4 +10,6 @@ constexpr BackendChoice backends{make_headless_backend, make_browser_backend};
 constexpr BackendChoice backends{make_headless_backend, make_window_backend};
 #endif
 
-int main(int argc, char** argv) { return velmorix_main(argc, argv, backends); }
+// In the page, main has long returned to the browser once, at its first wait: only exit()
+// tells the page that the program ended.
+int main(int argc, char** argv) { std::exit(velmorix_main(argc, argv, backends)); }

@@ -9,6 +9,13 @@ if (typeof process === 'object' && typeof window === 'undefined') {
   });
 }
 
+// Files the page hands over (name to bytes), in the working directory before main.
+if (Module.files) {
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    Module.files.forEach(function (bytes, name) { FS.writeFile(name, bytes); });
+  });
+}
+
 Module.velmorix = (function () {
   var keys = [], down = 0, pressed = 0, wake = null, timer = 0, resumeQueued = false, frame = false, frameRequest = 0;
   var canvas = null, context = null, image = null, attached = false;
@@ -22,7 +29,11 @@ Module.velmorix = (function () {
     if (!wake) return;
     var program = wake;
     wake = null;
-    program();
+    try {
+      program();
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;  // the program's end, already told to the page
+    }
   }
   channel.port1.onmessage = resume;
 

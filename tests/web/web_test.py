@@ -271,6 +271,24 @@ class Page(unittest.TestCase):
             shutil.copy(node_gif, os.path.join(os.environ["VELMORIX_KEEP"], "node.gif"))
         self.assertEqual(open(page_gif, "rb").read(), open(node_gif, "rb").read(), "the same file, bit for bit")
 
+    def test_after_the_end_the_page_starts_again_and_the_names_go_on(self):
+        self.open("?stats")
+        self.drive(MAP_KEYS, len(MAP_KEYS))
+        self.wait_console("stats: kind=map", 1, 120)
+        self.press("<Tab>")
+        self.download("velmori1.gif")
+        # The grid prompt, the save's result, the summary; the menu's Esc; the exit picture's key.
+        for key in ["n", "z", "z", "z", "<Esc>", "q"]:
+            time.sleep(0.6)
+            self.press(key)
+        self.assertTrue(self.browser.wait_for("getComputedStyle(document.getElementById('ended')).display !== 'none'",
+                                              20), "the page offers to start again")
+        self.browser.evaluate("document.getElementById('again').click()")
+        self.drive(MAP_KEYS, len(MAP_KEYS))
+        self.wait_console("stats: kind=map", 2, 120)
+        self.press("<Tab>")
+        self.download("velmori2.gif")
+
     def test_an_automatic_picture_takes_its_time_at_the_default_pace(self):
         self.open("?a&stats")
         lines = self.wait_console("stats: kind=attractor", 2, 60)
@@ -305,10 +323,6 @@ CANVAS_PIXELS = """(() => { const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   return [c.width, c.height, velmorixBase64(d)]; })()"""
 RECORDED_FRAME = "(() => { const f = window.velmorixFrames[%d]; return [f[0], f[1], velmorixBase64(f[2])]; })()"
-
-
-class Summary(unittest.TextTestResult):
-    pass
 
 
 if __name__ == "__main__":
