@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <deque>
 #include <string>
@@ -140,7 +142,7 @@ class Browser final : public Backend {
   double next_turn_ms_ = 0;
   long span_pace_ = 0;
   double span_start_ms_ = 0;
-  long span_tests_ = 0;
+  std::int64_t span_tests_ = 0;  // past 2^31 within minutes at the top pace
 };
 
 }  // namespace
