@@ -103,7 +103,11 @@ class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.reason = node_missing()
-        import cdp  # needs python3-websocket
+        try:
+            import cdp  # needs python3-websocket
+        except ImportError as error:
+            cls.reason = "no DevTools client: %s (python3-websocket)" % error
+            return
         cls.cdp = cdp
         cls.chromium = cdp.find_chromium()
         if not cls.reason and not cls.chromium:
