@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-NATIVE, WEB = (sys.argv[1:3] + [None, None])[:2] if __name__ == "__main__" else (None, None)
+NATIVE, WEB = [os.path.abspath(d) if d else None for d in (sys.argv[1:3] + [None, None])[:2]]
 FONT = os.environ.get("VELMORIX_FONT", "/usr/share/consolefonts/default8x16.psf.gz")
 STANDARD_DEFAULTS = "d<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>"
 # Mode 13h, Gamma, a map: the keys up to its start, each read where the one before left the program.
@@ -338,7 +338,8 @@ if __name__ == "__main__":
     module = sys.modules[__name__]
     suite = loader.loadTestsFromNames(names, module) if names else loader.loadTestsFromModule(module)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
-    failed = len(result.failures) + len(result.errors)
+    # A test with failing subtests counts once.
+    failed = len({getattr(test, "test_case", test).id() for test, _ in result.failures + result.errors})
     skipped = len(result.skipped)
     for test, reason in result.skipped:
         print("skipped %s: %s" % (test.id().split(".", 1)[1], reason))
