@@ -27,7 +27,7 @@ class Chromium:
         self.profile = tempfile.mkdtemp(prefix="velmorix-chromium-")
         args = [binary, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--autoplay-policy=no-user-gesture-required", "--remote-debugging-address=127.0.0.1",
+"--remote-debugging-address=127.0.0.1",
                 "--remote-debugging-port=0", "--user-data-dir=" + self.profile, "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")

@@ -237,7 +237,10 @@ class Page(unittest.TestCase):
 
     def test_a_picture_develops_and_tab_saves_what_the_canvas_showed(self):
         self.open()
+        self.browser.wait_for("document.getElementById('screen').width === 640", 20)
+        self.assertEqual(self.browser.evaluate("velmorixAudio.contexts"), 0, "no sound before a key")
         self.drive(PICTURE_KEYS, 6)  # then the constants, whose exponent differs in bits from the native one
+        self.assertEqual(self.browser.evaluate("velmorixAudio.contexts"), 1, "sound from the first key on")
         lit = []
         for _ in range(3):
             time.sleep(1.5)
@@ -251,6 +254,8 @@ class Page(unittest.TestCase):
         frames = self.browser.evaluate("window.velmorixFrames.length")  # the last is the prompt
         self.press("<Tab>")
         gif = self.download("velmori1.gif")
+        tones = self.browser.evaluate("velmorixAudio.tones")
+        self.assertTrue(tones and all(hz > 0 for hz in tones), "the save's tune on the speaker: %s" % tones)
         self.assertGreaterEqual(frames, 2, "the picture as stopped, then the prompt")
         width, height, pixels = self.recorded_frame(frames - 2)
         self.assertEqual(screens.gif_mismatches(pixels, width, height, gif), 0,
@@ -318,6 +323,20 @@ CanvasRenderingContext2D.prototype.putImageData = function (image) {
   if (window.velmorixFrames) window.velmorixFrames.push([image.width, image.height, new Uint8ClampedArray(image.data)]);
   return putImageData.apply(this, arguments);
 };
+// Web Audio as the page meets it, with each context made and each tone's pitch counted.
+window.velmorixAudio = { contexts: 0, tones: [] };
+if (window.AudioContext) {
+  const RealContext = window.AudioContext;
+  window.AudioContext = class extends RealContext {
+    constructor(...args) { super(...args); velmorixAudio.contexts++; }
+    createOscillator() {
+      const oscillator = super.createOscillator();
+      const pitch = oscillator.frequency, set = pitch.setValueAtTime.bind(pitch);
+      pitch.setValueAtTime = (hz, at) => { velmorixAudio.tones.push(hz); return set(hz, at); };
+      return oscillator;
+    }
+  };
+}
 function velmorixBase64(bytes) {
   let s = '';
   for (let i = 0; i < bytes.length; i += 32768) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
