@@ -10,6 +10,7 @@
 #include "fractal/run_flags.h"
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 
@@ -26,7 +27,7 @@ double render_seconds(int mode, long steps) {
   config.clock_start = 1700000000;
   std::string error;
   parse_key_script("<idle " + std::to_string(steps) + ">x<idle 5>y", config.keys, error);
-  platform_start(config);
+  platform_start(config, make_headless_backend);
   video = VideoState{};
   video.colour_count = 256;
   video.rom_font = bios_font_8x16();

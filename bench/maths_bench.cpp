@@ -17,6 +17,7 @@
 #include "fractal/lyapunov.h"
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 
@@ -75,7 +76,7 @@ void power_on_for(long steps) {
   config.headless = true;
   std::string error;
   if (!parse_key_script("<idle " + std::to_string(steps - 1) + ">x<idle 1>y", config.keys, error)) std::abort();
-  platform_start(config);
+  platform_start(config, make_headless_backend);
   video = VideoState{};
   video.rom_font = bios_font_8x16();  // for the save prompt at the end
   automatic_mode = 0;
@@ -86,7 +87,7 @@ void render_attractor_max(benchmark::State& state) {
   const auto mode = static_cast<std::int16_t>(state.range(0));
   const auto isa = static_cast<MathsIsa>(state.range(1));
   if (!maths_isa_available(isa)) {
-    state.SkipWithError("the processor lacks this instruction set");
+    state.SkipWithError("this build or the processor lacks this instruction set");
     return;
   }
   use_maths_isa(isa);
@@ -202,12 +203,17 @@ void estimator_per_pixel(benchmark::State& state) {
 
 }  // namespace
 
-// Modes 13h and 107h on the best instruction set, then 13h on the others.
+// Modes 13h and 107h on the best instruction set of each architecture, then 13h on the others
+// (those this build or processor lacks report an error and are passed over).
 BENCHMARK(render_attractor_max)
     ->Args({0x13, int(MathsIsa::Avx2Fma)})
     ->Args({0x107, int(MathsIsa::Avx2Fma)})
     ->Args({0x13, int(MathsIsa::Avx)})
     ->Args({0x13, int(MathsIsa::Sse2)})
+    ->Args({0x13, int(MathsIsa::AdvSimd)})
+    ->Args({0x107, int(MathsIsa::AdvSimd)})
+    ->Args({0x13, int(MathsIsa::Purec)})
+    ->Args({0x13, int(MathsIsa::Libm)})
     ->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(estimator_per_pixel)
     ->ArgsProduct({{Standard, Alpha, Beta, Gamma}, {0, 4, 1}})

@@ -58,7 +58,7 @@ constexpr long quiet_span = 256;
 
 // Steps the orbit until a key is waiting or, in automatic mode, the limit is reached.
 // Returns whether a key ended it; counts the formula steps computed.
-bool iterate(long& steps) {
+bool iterate(std::int64_t& steps) {
   const ImageParameters& p = image;
   const auto step = maths.step;
   const double sx = video.width / (p.xmax - p.xmin);
@@ -123,7 +123,7 @@ void accumulate_pixel(std::int16_t col, std::int16_t row) {
 
 void render_attractor() {
   fill_screen(static_cast<std::uint8_t>(image.background));
-  long steps = 0;
+  std::int64_t steps = 0;
   double started = host_seconds();
   bool key_ended = iterate(steps);
   if (stats_wanted()) stats_report("attractor", video.mode, steps, host_seconds() - started);

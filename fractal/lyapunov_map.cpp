@@ -33,7 +33,7 @@ bool draw_rows() {
   const MapFrame frame = current_map_frame();
   const int threads = map_thread_count();
   const double started = host_seconds();
-  long pixels = 0;
+  std::int64_t pixels = 0;
   bool key_stopped = false;
   {
     RowPool pool(frame.height, frame.width, threads,

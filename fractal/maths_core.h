@@ -1,16 +1,26 @@
 #pragma once
 // The one maths core of every orbit: the formula step and the estimator's logarithm, through
-// SLEEF's deterministic functions. One orbit puts the sines of a step in one vector call; a
-// batch steps four independent points (four pixels of a map) with the same bits per lane.
+// SLEEF's deterministic functions (or, in a build without SLEEF, the C library's). One orbit
+// puts the sines of a step in one vector call; a batch steps four independent points (four
+// pixels of a map) with the same bits per lane.
 #include <cstdint>
 
 struct Point {
   double x, y;
 };
 
-// The instruction sets the core is built for, best first. Avx2Fma uses the fused family
-// (finz); Avx and Sse2 the unfused one (cinz), which agree with each other bit for bit.
-enum class MathsIsa : std::int16_t { Avx2Fma, Avx, Sse2 };
+// The instruction sets a core can be built for. CMake builds those of the target architecture
+// (fractal/maths/): Avx2Fma, Avx and Sse2 on x86-64, AdvSimd on aarch64, and Purec (SLEEF's
+// portable scalar functions) in every build with SLEEF, best first in that order; a build
+// without SLEEF has Libm alone. The start-up choice takes the best the processor has.
+enum class MathsIsa : std::int16_t { Avx2Fma, Avx, Sse2, AdvSimd, Purec, Libm };
+constexpr MathsIsa all_maths_isas[] = {MathsIsa::Avx2Fma, MathsIsa::Avx,   MathsIsa::Sse2,
+                                       MathsIsa::AdvSimd, MathsIsa::Purec, MathsIsa::Libm};
+
+// Which bits a core gives. The cores of one family agree bit for bit on every machine: Fused
+// is SLEEF's finz family (Avx2Fma, AdvSimd), Unfused its cinz family (Avx, Sse2, Purec).
+// CLibrary is the C library's sin and log, whose bits differ from one C library to the next.
+enum class MathsFamily : std::int16_t { Fused, Unfused, CLibrary };
 
 // Four lanes, each its own point or pixel.
 struct alignas(32) Lanes {
@@ -20,6 +30,7 @@ struct alignas(32) Lanes {
 struct MathsCore {
   MathsIsa isa;
   const char* name;
+  MathsFamily family;
   // One step of one orbit, the sines of the step in one vector call.
   Point (*step)(std::int16_t formula, double a, double b, double c, double d, double x, double y);
   // The same step with one scalar sine call after another (the reference for the vector call).
@@ -43,6 +54,19 @@ struct MathsCore {
 extern MathsCore maths;
 
 MathsIsa best_maths_isa();
-bool maths_isa_available(MathsIsa isa);
-const MathsCore& maths_core(MathsIsa isa);  // only for an instruction set the processor has
+bool maths_isa_available(MathsIsa isa);     // built, and the processor has it
+const MathsCore& maths_core(MathsIsa isa);  // only for an available instruction set
 void use_maths_isa(MathsIsa isa);           // for the tests and benches; the start-up choice is best
+
+// What one architecture's chooser (fractal/maths/<architecture>.cpp) gives: the cores built
+// for it, best first, each with whether the processor has its instruction set.
+struct MathsCandidate {
+  MathsIsa isa;
+  bool (*available)();
+  MathsCore (*make)();
+};
+struct MathsCandidates {
+  const MathsCandidate* first;
+  int count;
+};
+MathsCandidates maths_candidates();

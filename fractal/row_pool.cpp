@@ -18,7 +18,7 @@ RowPool::RowPool(int rows, int width, int threads, RowFunction compute)
   try {
     for (int i = 0; i < threads; ++i) workers_.emplace_back(&RowPool::work, this);
   } catch (...) {
-    if (workers_.empty()) throw;  // fewer threads than asked for still finish the picture
+    // Fewer threads than asked for still finish the picture; with none, row() computes in line.
   }
 }
 
@@ -35,6 +35,10 @@ void RowPool::stop_and_join() {
 }
 
 const std::uint8_t* RowPool::row(int r) {
+  if (workers_.empty()) {
+    compute_(r, slot(r), stop_);
+    return slot(r);
+  }
   std::unique_lock lock(mutex_);
   if (r > shown_) {
     shown_ = r;

@@ -24,6 +24,7 @@ class RowPool {
 
   // Waits until row r is computed and returns its bytes, valid until the next call. Rows are
   // asked for in increasing order; asking for r gives the buffers of the rows before it back.
+  // Where no worker could start (none asked for, or a build without threads), r is computed here.
   const std::uint8_t* row(int r);
 
  private:

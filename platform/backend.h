@@ -1,5 +1,6 @@
 #pragma once
-// What differs between the window and the headless back end. Not for use above platform/.
+// What differs between the back ends (headless, the window, the browser). Not for use above platform/.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,7 @@ struct Backend {
   virtual void tone(unsigned hz) = 0;    // speaker on
   virtual void silence() = 0;            // speaker off
   virtual void delay(unsigned ms) = 0;
-  virtual long seconds() = 0;            // calendar clock
+  virtual std::int64_t seconds() = 0;    // calendar clock
   virtual int mouse_buttons() = 0;
   virtual void mouse_visible(bool visible) = 0;
   virtual void stop() = 0;               // once, when the program ends
@@ -20,9 +21,7 @@ struct Backend {
   virtual void paced(long tests, long pace) = 0;
   virtual void show_pace(const std::string&) {}  // the window's title names the pace
   virtual double virtual_seconds() { return 0; }  // time that passed only on the emulated PC
+  virtual void file_written(const std::string&) {}  // a file the program created is complete
 };
 
 extern std::unique_ptr<Backend> backend;
-
-std::unique_ptr<Backend> make_headless_backend();
-std::unique_ptr<Backend> make_window_backend();  // fails with ProgramExit(2) and a message without a display

@@ -1,6 +1,5 @@
 // The VGA's power-on 256-colour palette, built from its rule.
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "platform/default_palette.h"
 
 namespace {
 
@@ -25,13 +24,18 @@ constexpr std::uint8_t hues[24][3] = {
 
 }  // namespace
 
-void load_default_palette() {
-  for (int i = 0; i < 16; ++i) dac_write(i, ega[i][0], ega[i][1], ega[i][2]);
-  for (int i = 0; i < 16; ++i) dac_write(16 + i, greys[i], greys[i], greys[i]);
+void default_palette(std::uint8_t dac[256][3]) {
+  auto set = [dac](int i, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    dac[i][0] = red;
+    dac[i][1] = green;
+    dac[i][2] = blue;
+  };
+  for (int i = 0; i < 16; ++i) set(i, ega[i][0], ega[i][1], ega[i][2]);
+  for (int i = 0; i < 16; ++i) set(16 + i, greys[i], greys[i], greys[i]);
   for (int ramp = 0; ramp < 9; ++ramp)
     for (int hue = 0; hue < 24; ++hue) {
       const std::uint8_t* l = levels[ramp];
-      dac_write(32 + ramp * 24 + hue, l[hues[hue][0]], l[hues[hue][1]], l[hues[hue][2]]);
+      set(32 + ramp * 24 + hue, l[hues[hue][0]], l[hues[hue][1]], l[hues[hue][2]]);
     }
-  for (int i = 248; i < 256; ++i) dac_write(i, 0, 0, 0);
+  for (int i = 248; i < 256; ++i) set(i, 0, 0, 0);
 }

@@ -1,7 +1,9 @@
 // Screen dumps: text as UTF-8 and hex attributes, graphics as an indexed PNG.
 #include "platform/dump.h"
 
+#ifndef VELMORIX_NO_PNG
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +47,12 @@ bool dump_text(const std::string& base) {
   return ok;
 }
 
+#ifdef VELMORIX_NO_PNG
+bool dump_png(const std::string& base) {
+  std::fprintf(stderr, "velmorix: this build has no libpng and cannot write the dump %s.png\n", base.c_str());
+  return false;
+}
+#else
 // Six-bit DAC values to eight bits, 63 becoming 255.
 png_byte scale(std::uint8_t six_bits) { return static_cast<png_byte>((six_bits << 2) | (six_bits >> 4)); }
 
@@ -80,6 +88,7 @@ bool dump_png(const std::string& base) {
   png_destroy_write_struct(&png, &info);
   return close_dump(file, base + ".png");
 }
+#endif
 
 }  // namespace
 

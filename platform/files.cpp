@@ -5,6 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace {
+struct Created {
+  std::string name;
+  bool failed = false;  // a write fell short
+};
+std::map<FileHandle, Created> created;  // the files being written
+}  // namespace
 
 bool file_opens(const char* name) {
   int fd = ::open(name, O_RDONLY);
@@ -15,7 +27,9 @@ bool file_opens(const char* name) {
 
 FileHandle file_create(const char* name) {
   int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  return fd < 0 ? no_file : fd;
+  if (fd < 0) return no_file;
+  created[fd] = {name};
+  return fd;
 }
 
 bool file_write(FileHandle file, const void* bytes, std::size_t count) {
@@ -23,11 +37,23 @@ bool file_write(FileHandle file, const void* bytes, std::size_t count) {
   while (count > 0) {
     ssize_t written = ::write(file, next, count);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) {
+      if (auto entry = created.find(file); entry != created.end()) entry->second.failed = true;
+      return false;
+    }
     next += written;
     count -= static_cast<std::size_t>(written);
   }
   return true;
 }
 
-bool file_close(FileHandle file) { return ::close(file) == 0; }
+bool file_close(FileHandle file) {
+  Created done;
+  if (auto entry = created.find(file); entry != created.end()) {
+    done = entry->second;
+    created.erase(entry);
+  }
+  bool ok = ::close(file) == 0;
+  if (ok && !done.failed && !done.name.empty() && backend) backend->file_written(done.name);  // e.g. offered as a download
+  return ok;
+}

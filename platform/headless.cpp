@@ -1,7 +1,10 @@
 // The headless back end: no window, no sound, virtual time, scripted keys.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+
+#include "platform/headless.h"
 
 #include "platform/backend.h"
 #include "platform/dump.h"
@@ -16,7 +19,7 @@ class Headless final : public Backend {
     std::vector<ScriptKey>& keys = machine.config.keys;
     if (keys.empty() || !keys.back().end) keys.push_back({0, false, 1, true});  // as the parser ends a script
     const PlatformConfig& config = machine.config;
-    start_seconds_ = config.clock_start >= 0 ? config.clock_start : static_cast<long>(std::time(nullptr));
+    start_seconds_ = config.clock_start >= 0 ? config.clock_start : static_cast<std::int64_t>(std::time(nullptr));
     if (!config.sound_log.empty()) {
       sound_log_ = std::fopen(config.sound_log.c_str(), "w");
       if (!sound_log_) sound_log_failed();
@@ -80,7 +83,7 @@ class Headless final : public Backend {
     if (machine.config.on_delay) machine.config.on_delay(ms);
     now_ns_ += ms * 1000000LL;
   }
-  long seconds() override { return start_seconds_ + static_cast<long>(now_ns_ / 1000000000); }
+  std::int64_t seconds() override { return start_seconds_ + now_ns_ / 1000000000; }
 
   // Each paced key test takes exactly 1/pace of a virtual second; the remainder is carried.
   void paced(long tests, long pace) override {
@@ -164,7 +167,7 @@ class Headless final : public Backend {
   std::size_t position_ = 0;
   bool mouse_shown_ = false;
   long unanswered_ = 0;
-  long start_seconds_ = 0;
+  std::int64_t start_seconds_ = 0;
   long long now_ns_ = 0;  // the virtual clock
   long long paced_remainder_ = 0;
   unsigned tone_hz_ = 0;

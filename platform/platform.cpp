@@ -1,4 +1,4 @@
-// Power on and off: a fresh machine, and the back end chosen once.
+// Power on and off: a fresh machine, and the back end that main chose.
 #include "platform/platform.h"
 
 #include "platform/backend.h"
@@ -9,7 +9,7 @@
 Machine machine;
 std::unique_ptr<Backend> backend;
 
-void platform_start(const PlatformConfig& config) {
+void platform_start(const PlatformConfig& config, BackendMaker make_backend) {
   platform_stop();
   machine = Machine{};
   machine.config = config;
@@ -19,7 +19,7 @@ void platform_start(const PlatformConfig& config) {
     machine.vbe_mode_list.push_back(0xFFFF);
   }
   bios_set_mode(3);
-  backend = config.headless ? make_headless_backend() : make_window_backend();
+  backend = make_backend();
   governor_start();
 }
 

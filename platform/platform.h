@@ -1,6 +1,7 @@
 #pragma once
 // Choosing and starting the emulated PC: its back end and its adapter's configuration.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct PlatformConfig {
   bool fpu = true;
   // Headless only.
   std::vector<ScriptKey> keys;
-  long clock_start = -1;  // seconds since 1970; -1 means the real time
+  std::int64_t clock_start = -1;  // seconds since 1970; -1 means the real time
   std::string dump_dir;
   std::string sound_log;
   void (*on_delay)(unsigned ms) = nullptr;  // called at each delay, to see what a wait shows
@@ -53,5 +54,9 @@ bool check_outputs(const PlatformConfig& config, std::string& error);
 // Exit code of a run whose dump or sound log could not be written.
 constexpr int output_failed_exit_code = 4;
 
-void platform_start(const PlatformConfig& config);  // power on: fresh adapter, chosen back end
+struct Backend;
+// Makes the back end, once the machine stands; main chooses which.
+using BackendMaker = std::unique_ptr<Backend> (*)();
+
+void platform_start(const PlatformConfig& config, BackendMaker make_backend);  // power on: fresh adapter, the back end
 void platform_stop();  // power off: the exit dump, the window closed; may end with ProgramExit(4)

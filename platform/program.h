@@ -1,5 +1,6 @@
 #pragma once
 // Leaving the program, and its --stats report.
+#include <cstdint>
 
 // Thrown by program_exit and caught in main, so that open files are closed on the way out.
 struct ProgramExit {
@@ -11,4 +12,4 @@ struct ProgramExit {
 bool stats_wanted();                       // was --stats given?
 // One line on stderr about a finished picture: kind, mode, work done, its rate, and any
 // further figures ("threads=8") at the end.
-void stats_report(const char* kind, int mode, long work, double seconds, const char* extra = nullptr);
+void stats_report(const char* kind, int mode, std::int64_t work, double seconds, const char* extra = nullptr);

@@ -46,7 +46,7 @@ void speaker_beep() {
 }
 
 void delay_ms(unsigned milliseconds) { backend->delay(milliseconds); }
-long clock_seconds() { return backend->seconds(); }
+std::int64_t clock_seconds() { return backend->seconds(); }
 
 // The C standard's portable generator: the same sequence on every machine.
 void rand_seed(std::uint16_t seed) { random_state = seed; }
@@ -72,9 +72,9 @@ void program_exit(int code) { throw ProgramExit{code}; }
 
 bool stats_wanted() { return machine.config.stats; }
 
-void stats_report(const char* kind, int mode, long work, double seconds, const char* extra) {
+void stats_report(const char* kind, int mode, std::int64_t work, double seconds, const char* extra) {
   const char* unit = std::string_view(kind) == "map" ? "pixels" : "steps";
-  double rate = seconds > 0 ? work / seconds : 0.0;
-  std::fprintf(stderr, "stats: kind=%s mode=%Xh %s=%ld seconds=%.3f rate=%.0f%s%s %s\n", kind, mode, unit, work,
+  double rate = seconds > 0 ? static_cast<double>(work) / seconds : 0.0;
+  std::fprintf(stderr, "stats: kind=%s mode=%Xh %s=%lld seconds=%.3f rate=%.0f%s%s %s\n", kind, mode, unit, static_cast<long long>(work),
                seconds, rate, extra ? " " : "", extra ? extra : "", pace_stats());
 }

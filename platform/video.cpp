@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/default_palette.h"
 #include "platform/machine.h"
 
 extern const std::uint8_t font_8x16_table[256 * 16];
@@ -37,6 +38,8 @@ void clear_text_screen() {
 }
 
 }  // namespace
+
+void load_default_palette() { default_palette(machine.dac); }
 
 bool graphics_mode() { return machine.width > 0 && machine.mode != 0x12; }
 

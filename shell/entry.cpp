@@ -22,7 +22,7 @@ int run(const Options& options) {
 
 }  // namespace
 
-int velmorix_main(int argc, char** argv) {
+int velmorix_main(int argc, char** argv, const BackendChoice& backends) {
   Options options;
   std::string error;
   if (!parse_options(argc, argv, options, error)) {
@@ -45,7 +45,7 @@ int velmorix_main(int argc, char** argv) {
   }
   int code = 0;
   try {
-    platform_start(options.platform);
+    platform_start(options.platform, options.platform.headless ? backends.headless : backends.shown);
     code = run(options);
   } catch (const ProgramExit& exit) {
     code = exit.code;

@@ -1,6 +1,7 @@
 #include "shell/options.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -8,20 +9,22 @@
 
 namespace {
 
-bool parse_long(const std::string& text, int base, long low, long high, long& value) {
+// 64 bits wherever long has only 32 (wasm32), so that --clock reaches 2100 everywhere.
+bool parse_long(const std::string& text, int base, std::int64_t low, std::int64_t high, std::int64_t& value) {
   if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
   char* end = nullptr;
   errno = 0;
-  value = std::strtol(text.c_str(), &end, base);
+  value = std::strtoll(text.c_str(), &end, base);
   return errno == 0 && *end == '\0' && value >= low && value <= high;
 }
+
 
 bool parse_mode_list(const std::string& text, std::vector<std::uint16_t>& modes) {
   modes.clear();
   std::stringstream items(text);
   std::string item;
   while (std::getline(items, item, ',')) {
-    long mode = 0;
+    std::int64_t mode = 0;
     if (!parse_long(item, 16, 0, 0xFFFE, mode)) return false;
     modes.push_back(static_cast<std::uint16_t>(mode));
   }
@@ -70,7 +73,7 @@ struct Parser {
     return false;
   }
 
-  bool number(const std::string& name, const std::string& value, long low, long high, long& out) {
+  bool number(const std::string& name, const std::string& value, std::int64_t low, std::int64_t high, std::int64_t& out) {
     if (parse_long(value, 10, low, high, out)) return true;
     return fail("velmorix: " + name + " wants a whole number from " + std::to_string(low) + " to " +
                 std::to_string(high) + ", not '" + value + "'");
@@ -93,7 +96,7 @@ struct Parser {
 
   bool valued(const std::string& name, const std::string& value) {
     PlatformConfig& config = options.platform;
-    long n = 0;
+    std::int64_t n = 0;
     if (name == "--vesa-modes") {
       if (!parse_mode_list(value, config.vesa_modes))
         return fail("velmorix: --vesa-modes wants hexadecimal mode numbers such as 101,103, not '" + value + "'");
@@ -108,14 +111,15 @@ struct Parser {
       if (!number(name, value, 0, 64, n)) return false;
       config.granularity_kb = static_cast<int>(n);
     } else if (name == "--clock") {
-      if (!number(name, value, 0, 4102444800L, n)) return false;
+      if (!number(name, value, 0, 4102444800LL, n)) return false;
       config.clock_start = n;
     } else if (name == "--speed") {
       if (value == "auto") config.speed = speed_auto;
       else if (value == "max") config.speed = speed_max;
-      else if (!parse_long(value, 10, 100, 1000000000L, config.speed))
+      else if (!parse_long(value, 10, 100, 1000000000L, n))
         return fail("velmorix: --speed wants auto, max or a number of steps a second from 100 to 1000000000, not '" +
                     value + "'");
+      else config.speed = static_cast<long>(n);
     } else if (name == "--threads") {
       if (!number(name, value, 1, 256, n)) return false;
       options.threads = static_cast<int>(n);

@@ -1,7 +1,14 @@
 #pragma once
 // The program's entry, start-up and main cycle.
+#include "platform/platform.h"
 
-int velmorix_main(int argc, char** argv);       // options, power on, run, exit code
+// The back ends main offers: one for --headless, and the one that shows the PC.
+struct BackendChoice {
+  BackendMaker headless;
+  BackendMaker shown;
+};
+
+int velmorix_main(int argc, char** argv, const BackendChoice& backends);  // options, power on, run, exit code
 void read_command_line(int argc, const char* const* argv);  // automatic mode from the first two arguments
 void select_automatic_mode();                   // what an a on the command line does
 void start_up();                                // the start-up steps, once

@@ -12,13 +12,14 @@
 #include "fractal/image_parameters.h"
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
+#include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 
 void power_on(PlatformConfig config) {
   config.headless = true;
   if (config.clock_start < 0) config.clock_start = 1700000000;
-  platform_start(config);
+  platform_start(config, make_headless_backend);
   video = VideoState{};
   video.rom_font = bios_font_8x16();  // as the start-up obtains it
   image = ImageParameters{};

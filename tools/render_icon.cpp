@@ -10,6 +10,7 @@
 #include "fractal/image_parameters.h"
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/program.h"
 #include "platform/video.h"
@@ -25,7 +26,7 @@ void draw() {
   config.headless = true;
   config.clock_start = 0;
   config.keys.push_back({0, false, steps, true});  // the picture runs until the script ends
-  platform_start(config);
+  platform_start(config, make_headless_backend);
   video.colour_count = 256;
   if (!detect_vesa()) throw ProgramExit{1};
   image = ImageParameters{};

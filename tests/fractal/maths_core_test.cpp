@@ -2,8 +2,6 @@
 // on every instruction set the processor has, and the choice made at start-up is the best.
 #include "fractal/maths_core.h"
 
-#include <sleef.h>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,8 +12,10 @@
 #include "fractal/lyapunov.h"
 #include "tests/support.h"
 
-// SLEEF declares its FMA functions only to code built for FMA; the library has them all.
-extern "C" double Sleef_finz_sind1_u35purecfma(double);
+// SLEEF's scalar sines, the references of the two families, under names of our own: its header
+// declares the fused one only to code built for FMA, and then with a return type of its own.
+extern "C" double reference_fused_sin(double) __asm__("Sleef_finz_sind1_u35purecfma");
+extern "C" double reference_unfused_sin(double) __asm__("Sleef_cinz_sind1_u35purec");
 
 namespace {
 
@@ -23,9 +23,20 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 std::vector<MathsIsa> available_isas() {
   std::vector<MathsIsa> isas;
-  for (MathsIsa isa : {MathsIsa::Avx2Fma, MathsIsa::Avx, MathsIsa::Sse2})
+  for (MathsIsa isa : all_maths_isas)
     if (maths_isa_available(isa)) isas.push_back(isa);
   return isas;
+}
+
+// The sine that a family's cores give, bit for bit.
+double reference_sin(MathsFamily family, double v) {
+  switch (family) {
+#ifdef VELMORIX_USE_SLEEF
+    case MathsFamily::Fused: return reference_fused_sin(v);
+    case MathsFamily::Unfused: return reference_unfused_sin(v);
+#endif
+    default: return std::sin(v);
+  }
 }
 
 struct Constants {
@@ -100,7 +111,7 @@ TEST_F(MathsCoreTest, FourLaneLogarithmMatchesTheScalarOne) {
   }
 }
 
-TEST_F(MathsCoreTest, FourLaneSineIsSleefsOwnBitForBit) {
+TEST_F(MathsCoreTest, FourLaneSineIsItsFamilysScalarSineBitForBit) {
   // Random arguments across the range the orbits use and past it, and the awkward ones.
   std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, 1e-8, M_PI, -M_PI, M_PI / 2, 3 * M_PI, 4.5 * M_PI,
                                 14.999999999, -14.999999999, 15.0, -15.0, 15.000001, 1e6, -1e6, 1e300,
@@ -110,9 +121,7 @@ TEST_F(MathsCoreTest, FourLaneSineIsSleefsOwnBitForBit) {
   for (int i = 0; i < 400000; ++i) values.push_back(i % 8 ? near(random) : far(random));
   for (MathsIsa isa : available_isas()) {
     const MathsCore& core = maths_core(isa);
-    auto reference = [isa](double v) {
-      return isa == MathsIsa::Avx2Fma ? Sleef_finz_sind1_u35purecfma(v) : Sleef_cinz_sind1_u35purec(v);
-    };
+    auto reference = [&core](double v) { return reference_sin(core.family, v); };
     int differences = 0;
     // Each value in every lane position, beside neighbours near and far.
     for (std::size_t i = 0; i + 4 <= values.size(); ++i) {
@@ -181,12 +190,21 @@ TEST_F(MathsCoreTest, ManyEstimatesAtOnceEqualSingleOnesWhateverTheCount) {
 TEST_F(MathsCoreTest, TheStartUpChoiceIsTheBestAndForcingSwitchesTheFamily) {
   EXPECT_EQ(maths.isa, best_maths_isa());
   EXPECT_TRUE(maths_isa_available(best_maths_isa()));
+#ifdef VELMORIX_USE_SLEEF
+  EXPECT_TRUE(maths_isa_available(MathsIsa::Purec));
+#if defined(__x86_64__)
   EXPECT_TRUE(maths_isa_available(MathsIsa::Sse2));
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
     EXPECT_EQ(best_maths_isa(), MathsIsa::Avx2Fma);
   }
-  // A long orbit through formula_step: the unfused family agrees with itself on every set,
-  // the fused one differs from it in a few last bits, which the orbit makes visible.
+#elif defined(__aarch64__)
+  EXPECT_EQ(best_maths_isa(), MathsIsa::AdvSimd);
+#endif
+#else
+  EXPECT_EQ(best_maths_isa(), MathsIsa::Libm);
+#endif
+  // A long orbit through formula_step: each family agrees with itself on every set, and the
+  // fused one differs from the unfused in a few last bits, which the orbit makes visible.
   auto orbit_end = [](MathsIsa isa) {
     use_maths_isa(isa);
     EXPECT_EQ(maths.isa, isa);
@@ -198,12 +216,12 @@ TEST_F(MathsCoreTest, TheStartUpChoiceIsTheBestAndForcingSwitchesTheFamily) {
     }
     return Point{x, y};
   };
-  Point unfused = orbit_end(MathsIsa::Sse2);
-  for (MathsIsa isa : available_isas()) {
-    Point end = orbit_end(isa);
-    bool fused = isa == MathsIsa::Avx2Fma;
-    EXPECT_EQ(same_bits(end.x, unfused.x) && same_bits(end.y, unfused.y), !fused) << maths_core(isa).name;
-  }
+  for (MathsIsa one : available_isas())
+    for (MathsIsa other : available_isas()) {
+      Point p = orbit_end(one), q = orbit_end(other);
+      EXPECT_EQ(same_bits(p.x, q.x) && same_bits(p.y, q.y), maths_core(one).family == maths_core(other).family)
+          << maths_core(one).name << " and " << maths_core(other).name;
+    }
 }
 
 TEST_F(MathsCoreTest, SampleParametersKeepTheirExponents) {
@@ -211,7 +229,7 @@ TEST_F(MathsCoreTest, SampleParametersKeepTheirExponents) {
     std::int16_t formula;
     double a, b, c, d;
     double before;          // with the C library's sine and logarithm
-    double fused, unfused;  // with SLEEF's, on the two families
+    double fused, unfused;  // with SLEEF's, on the two families (the C library's own: within 0.01)
   };
   const Sample samples[] = {
       {Standard, -2.570031, -1.395348, 1.039303, 1.214590, 0.590177148, 0.598055992, 0.592126324},
@@ -245,7 +263,9 @@ TEST_F(MathsCoreTest, SampleParametersKeepTheirExponents) {
       double now = lyapunov_exponent(100, 65000);
       SCOPED_TRACE(testing::Message() << maths.name << " " << formula_name(s.formula) << " a " << s.a);
       EXPECT_NEAR(now, s.before, 0.01);
-      EXPECT_NEAR(now, isa == MathsIsa::Avx2Fma ? s.fused : s.unfused, 1e-9);
+      if (maths.family != MathsFamily::CLibrary) {
+        EXPECT_NEAR(now, maths.family == MathsFamily::Fused ? s.fused : s.unfused, 1e-9);
+      }
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 TEST(RowPool, RowsComeInOrderWhateverTheThreadCount) {
-  for (int threads : {1, 2, 7, 64}) {
+  for (int threads : {0, 1, 2, 7, 64}) {  // 0: no worker started, every row computed in line
     std::atomic<int> computed{0};
     RowPool pool(100, 32, threads, [&](int row, std::uint8_t* out, const std::atomic<bool>&) {
       for (int i = 0; i < 32; ++i) out[i] = static_cast<std::uint8_t>(row * 3 + i);

@@ -13,6 +13,7 @@
 #include "gif/save.h"
 #include "graphics/text.h"
 #include "graphics/video_state.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 
@@ -30,7 +31,7 @@ inline void fresh_records() {
 inline void power_on_headless(PlatformConfig config) {
   config.headless = true;
   if (config.clock_start < 0) config.clock_start = 1700000000;
-  platform_start(config);
+  platform_start(config, make_headless_backend);
   fresh_records();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless.h"
 #include "shell/program.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   fresh_records();
-  int code = velmorix_main(static_cast<int>(argv.size()), argv.data());
+  int code = velmorix_main(static_cast<int>(argv.size()), argv.data(), {make_headless_backend, make_headless_backend});
   if (code != 0 && code != 2 && code != 3) fuzz_fault("an exit code other than 0, 2 or 3");
   remove_saved_files();
   return 0;

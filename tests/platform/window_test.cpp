@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -28,6 +29,7 @@
 #include "platform/speed.h"
 #include "platform/timer.h"
 #include "platform/video.h"
+#include "platform/window.h"
 #include "platform/window_screen.h"
 #include "tests/platform/window_test_close.h"
 #include "tests/support.h"
@@ -192,7 +194,7 @@ class WindowTest : public ::testing::Test {
 
   // The program's own window, in this process.
   std::string power_on_window(PlatformConfig config = {}) {
-    platform_start(config);
+    platform_start(config, config.headless ? make_headless_backend : make_window_backend);
     return window_of(::getpid());
   }
 

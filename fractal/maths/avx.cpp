@@ -2,7 +2,7 @@
 // Built with -mavx; used only when the processor has it.
 #include <sleef.h>
 
-#include "fractal/maths_kernels.h"
+#include "fractal/maths/kernels.h"
 
 namespace {
 double sin_one(double v) { return Sleef_cinz_sind1_u35purec(v); }
@@ -12,4 +12,4 @@ Quad log_quad(Quad v) { return (Quad)Sleef_cinz_logd4_u10avx((__m256d)v); }
 Quad sqrt_quad(Quad v) { return (Quad)_mm256_sqrt_pd((__m256d)v); }
 }  // namespace
 
-MathsCore maths_avx_core() { return kernel_core(MathsIsa::Avx, "avx"); }
+MathsCore maths_avx_core() { return kernel_core<2>(MathsIsa::Avx, "avx", MathsFamily::Unfused); }

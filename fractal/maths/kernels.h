@@ -2,6 +2,7 @@
 // The formula steps and the estimator, written once for one lane (double) and four (Quad).
 // Each instruction set's file includes this and then defines, for its own functions: sin_one,
 // sin_quad, log_one, log_quad and sqrt_quad. Everything here is local to that file.
+// Plain C++20 and GCC's vector extension, which clang has too (libc++ 13 is enough).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -208,9 +209,8 @@ void lyapunov4(std::int16_t formula, const Lanes& a, const Lanes& b, double c, d
   store(result, out);
 }
 
-// Groups of four pixels in flight in one pass over the orbit.
-constexpr int groups_in_flight = 2;  // measured: more gain nothing, sixteen registers being all
-constexpr int pixels_per_pass = 4 * groups_in_flight;
+// Groups of four pixels in flight in one pass over the orbit: each file says how many pay off
+// on its instruction set (kernel_core's G).
 
 // Up to `groups` groups of four lanes from a[first...], the lanes past `count` repeating the last pixel.
 void gather(const double* a, const double* b, int first, int count, int groups, Quad* qa, Quad* qb) {
@@ -227,17 +227,19 @@ void scatter(const Quad* q, int first, int count, int groups, double* out) {
     for (int lane = 0; lane < 4 && first + 4 * g + lane < count; ++lane) out[first + 4 * g + lane] = q[g][lane];
 }
 
-// Many estimates, each with the bits of its own single call: whole passes first, then the rest
-// four lanes at a time.
+// Many estimates, each with the bits of its own single call: whole passes of G groups first,
+// then the rest four lanes at a time.
+template <int G>
 void lyapunov_many(std::int16_t formula, const double* a, const double* b, int count, double c, double d, double x0,
                    double y0, std::uint16_t skip, std::uint16_t total, double* out) {
+  constexpr int pixels_per_pass = 4 * G;
   const Quad q{}, qc = splat(c, q), qd = splat(d, q);
-  Quad qa[groups_in_flight], qb[groups_in_flight], result[groups_in_flight];
+  Quad qa[G], qb[G], result[G];
   int first = 0;
   for (; first + pixels_per_pass <= count; first += pixels_per_pass) {
-    gather(a, b, first, count, groups_in_flight, qa, qb);
-    estimate_any<groups_in_flight>(formula, qa, qb, qc, qd, x0, y0, skip, total, result);
-    scatter(result, first, count, groups_in_flight, out);
+    gather(a, b, first, count, G, qa, qb);
+    estimate_any<G>(formula, qa, qb, qc, qd, x0, y0, skip, total, result);
+    scatter(result, first, count, G, out);
   }
   for (; first < count; first += 4) {
     gather(a, b, first, count, 1, qa, qb);
@@ -246,8 +248,15 @@ void lyapunov_many(std::int16_t formula, const double* a, const double* b, int c
   }
 }
 
-MathsCore kernel_core(MathsIsa isa, const char* name) {
-  return {isa, name, step, step_scalar, step4, sin4, log_one, log4, lyapunov1, lyapunov4, lyapunov_many};
+// Element by element, for the files whose vectors have no square root of their own.
+template <class F>
+inline Quad each_lane(Quad v, F f) {
+  return Quad{f(v[0]), f(v[1]), f(v[2]), f(v[3])};
+}
+
+template <int G>
+MathsCore kernel_core(MathsIsa isa, const char* name, MathsFamily family) {
+  return {isa, name, family, step, step_scalar, step4, sin4, log_one, log4, lyapunov1, lyapunov4, lyapunov_many<G>};
 }
 
 }  // namespace

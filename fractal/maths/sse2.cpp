@@ -1,7 +1,7 @@
 // The core every x86-64 processor runs: SLEEF's unfused family, four lanes as two pairs.
 #include <sleef.h>
 
-#include "fractal/maths_kernels.h"
+#include "fractal/maths/kernels.h"
 
 namespace {
 
@@ -22,4 +22,4 @@ Quad sqrt_quad(Quad v) { return pairwise<sqrt_pair>(v); }
 
 }  // namespace
 
-MathsCore maths_sse2_core() { return kernel_core(MathsIsa::Sse2, "sse2"); }
+MathsCore maths_sse2_core() { return kernel_core<2>(MathsIsa::Sse2, "sse2", MathsFamily::Unfused); }

@@ -3,7 +3,7 @@
 #include <immintrin.h>
 #include <sleef.h>
 
-#include "fractal/maths_kernels.h"
+#include "fractal/maths/kernels.h"
 
 namespace {
 
@@ -16,4 +16,5 @@ Quad sqrt_quad(Quad v) { return (Quad)_mm256_sqrt_pd((__m256d)v); }
 
 }  // namespace
 
-MathsCore maths_avx2_core() { return kernel_core(MathsIsa::Avx2Fma, "avx2+fma"); }
+// Two groups in flight: measured, more gain nothing, sixteen registers being all.
+MathsCore maths_avx2_core() { return kernel_core<2>(MathsIsa::Avx2Fma, "avx2+fma", MathsFamily::Fused); }

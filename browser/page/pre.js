@@ -1,0 +1,170 @@
+// The page's side of the browser back end: the events the program takes at its turns, the
+// canvas, the speaker and the saved files. Under node the program runs headless in the
+// current directory.
+if (typeof process === 'object' && typeof window === 'undefined') {
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    FS.mkdir('/host');
+    FS.mount(NODEFS, { root: '/' }, '/host');
+    FS.chdir('/host' + process.cwd());
+  });
+}
+
+// Files the page hands over (name to bytes), in the working directory before main.
+if (Module.files) {
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    Module.files.forEach(function (bytes, name) { FS.writeFile(name, bytes); });
+  });
+}
+
+Module.velmorix = (function () {
+  var keys = [], down = 0, pressed = 0, wake = null, timer = 0, resumeQueued = false, frame = false, frameRequest = 0;
+  var canvas = null, context = null, image = null, attached = false;
+  var audio = null, oscillator = null, gain = null, hz = 0;
+  var channel = new MessageChannel();
+  var listeners = [];
+
+  function resume() {
+    resumeQueued = false;
+    timer = 0;
+    if (!wake) return;
+    var program = wake;
+    wake = null;
+    try {
+      program();
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;  // the program's end, already told to the page
+    }
+  }
+  channel.port1.onmessage = resume;
+
+  // The program goes on from the message queue, never inside an event handler; a message is
+  // a turn that no timer clamps.
+  function wakeUp() {
+    if (!wake || resumeQueued) return;
+    clearTimeout(timer);
+    resumeQueued = true;
+    channel.port2.postMessage(0);
+  }
+
+  function modifiers(event) {
+    var numLock = event.getModifierState ? event.getModifierState('NumLock') : false;
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) | (numLock ? 8 : 0);
+  }
+
+  // Browsers start sound only after a key or a click.
+  function startSound() {
+    if (audio || typeof AudioContext !== 'function') return;
+    audio = new AudioContext();
+    oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    gain = audio.createGain();
+    gain.gain.value = 0;
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start();
+    sound(hz);
+  }
+
+  function sound(frequency) {
+    hz = frequency;
+    if (!audio) return;
+    var now = audio.currentTime;
+    if (frequency) oscillator.frequency.setValueAtTime(frequency, now);
+    gain.gain.setTargetAtTime(frequency ? 0.08 : 0, now, 0.003);  // no click at the edges
+  }
+
+  function onKeyDown(event) {
+    startSound();
+    if (event.metaKey) return;
+    if (event.altKey && event.code === 'Enter') {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else canvas.requestFullscreen();
+    } else {
+      var text = [...event.key].length === 1 ? event.key : '';
+      keys.push({ code: event.code, text: text, modifiers: modifiers(event) });
+      wakeUp();
+    }
+    event.preventDefault();
+  }
+
+  function button(event) {
+    return event.button === 0 ? 1 : event.button === 2 ? 2 : 0;
+  }
+
+  function onMouseDown(event) {
+    startSound();
+    down |= button(event);
+    pressed |= button(event);
+    wakeUp();
+  }
+
+  function onMouseUp(event) {
+    down &= ~button(event);
+  }
+
+  function paintSoon() {
+    frameRequest = requestAnimationFrame(function () {
+      frame = true;
+      wakeUp();
+      paintSoon();
+    });
+  }
+
+  function listen(target, type, handler) {
+    target.addEventListener(type, handler);
+    listeners.push([target, type, handler]);
+  }
+
+  return {
+    attach: function () {
+      canvas = Module.canvas;
+      if (!canvas || typeof window === 'undefined') return false;
+      context = canvas.getContext('2d');
+      listen(window, 'keydown', onKeyDown);
+      listen(canvas, 'mousedown', onMouseDown);
+      listen(window, 'mouseup', onMouseUp);
+      listen(canvas, 'contextmenu', function (event) { event.preventDefault(); });
+      attached = true;
+      paintSoon();
+      return true;
+    },
+    detach: function () {
+      if (!attached) return;
+      attached = false;
+      listeners.forEach(function (l) { l[0].removeEventListener(l[1], l[2]); });
+      listeners = [];
+      cancelAnimationFrame(frameRequest);
+      sound(0);
+    },
+    wait: function (ms, program) {
+      wake = program;
+      if (keys.length || pressed || frame || ms <= 0) wakeUp();
+      else timer = setTimeout(resume, ms);
+    },
+    takeKey: function () { return keys.shift() || null; },
+    mouseButtons: function () {
+      var buttons = down | pressed;
+      pressed = 0;
+      return buttons;
+    },
+    mouseCursor: function (shown) { if (canvas) canvas.style.cursor = shown ? 'default' : 'none'; },
+    frameDue: function () {
+      var due = frame;
+      frame = false;
+      return due;
+    },
+    putFrame: function (rgba, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        image = null;
+      }
+      if (!image) image = context.createImageData(width, height);
+      image.data.set(rgba);
+      context.putImageData(image, 0, 0);
+      if (Module.onFrame) Module.onFrame(width, height);
+    },
+    tone: sound,
+    title: function (title) { if (typeof document === 'object') document.title = title; },
+    fileWritten: function (name, bytes) { if (Module.onFileWritten) Module.onFileWritten(name, bytes); },
+  };
+})();

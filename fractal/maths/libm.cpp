@@ -1,0 +1,22 @@
+// The core of a build without SLEEF (VELMORIX_SLEEF=OFF, SLEEF missing, or Emscripten): the C
+// library's sin and log, one call a lane, and its own chooser. Its pictures are correct, but
+// their bits depend on the C library, and differ from SLEEF's.
+#include "fractal/maths/kernels.h"
+
+namespace {
+
+double sin_one(double v) { return std::sin(v); }
+Quad sin_quad(Quad v) { return each_lane(v, sin_one); }
+double log_one(double v) { return std::log(v); }
+Quad log_quad(Quad v) { return each_lane(v, log_one); }
+double sqrt_one(double v) { return std::sqrt(v); }
+Quad sqrt_quad(Quad v) { return each_lane(v, sqrt_one); }
+
+MathsCore libm_core() { return kernel_core<2>(MathsIsa::Libm, "libm", MathsFamily::CLibrary); }
+bool always() { return true; }
+
+constexpr MathsCandidate candidates[] = {{MathsIsa::Libm, always, libm_core}};
+
+}  // namespace
+
+MathsCandidates maths_candidates() { return {candidates, 1}; }

@@ -1,0 +1,366 @@
+#!/usr/bin/python3
+"""The web build, judged against the native build: headless under node (the same text
+screens, cell for cell), and its page in headless Chromium (the title, keys, a developing
+picture, a save downloaded and decoded with giflib, a map equal to node's, the automatic pace).
+Usage: web_test.py NATIVE_BUILD WEB_BUILD"""
+import base64
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # no __pycache__ in the tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screens  # noqa: E402
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+NATIVE, WEB = [os.path.abspath(d) if d else None for d in (sys.argv[1:3] + [None, None])[:2]]
+FONT = os.environ.get("VELMORIX_FONT", "/usr/share/consolefonts/default8x16.psf.gz")
+STANDARD_DEFAULTS = "d<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>"
+# Mode 13h, Gamma, a map: the keys up to its start, each read where the one before left the program.
+MAP_KEYS = ["t", "<Esc>", "a", "c", "<Enter>", "<Enter>", "a", "b", "a", "x"]
+# Mode 101h, the Standard formula's defaults, a picture started.
+PICTURE_KEYS = ["t", "<Esc>", "b", "d", "<Enter>", "<Enter>"] + list("aaaa") + ["<Enter>"] * 8 + ["a"]
+AUTOMATIC_SECONDS = 250000 / 30000        # an automatic picture's steps at the shows' pace
+
+
+def node_missing():
+    if not shutil.which("node"):
+        return "node is not installed"
+    if not os.path.exists(os.path.join(WEB, "velmorix.js")):
+        return "no web build in " + WEB
+    return None
+
+
+def run(command, cwd):
+    return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=300)
+
+
+def run_native(arguments, cwd):
+    return run([os.path.join(NATIVE, "velmorix")] + arguments, cwd)
+
+
+def run_node(arguments, cwd):
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    command = ["node", "--no-experimental-fetch", os.path.join(SOURCE, "tests", "web", "run_node.js"),
+               os.path.join(WEB, "velmorix.js")] + arguments
+    return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=300, env=env)
+
+
+class NodeHeadless(unittest.TestCase):
+    """The wasm build headless under node, beside the native build."""
+
+    def setUp(self):
+        reason = node_missing()
+        if reason:
+            self.skipTest(reason)
+        self.work = tempfile.mkdtemp(prefix="velmorix-node-")
+
+    def tearDown(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def test_text_screens_equal_the_native_ones_cell_for_cell(self):
+        scripts = {
+            # Up to the constants: their exponent comes from the maths, which differ in bits.
+            "notice, title box, help, menu, dialogue": "<Enter>t<Esc>ad<Enter><Enter>aaaa<Enter><Esc>",
+            "help pages and samples": "<Enter>t<Tab><Esc><Esc>",
+            "the dialogue's fields edited": "<Enter>t<Esc>bd<Enter>0.25<Enter>-1.5<Enter><Esc>",
+            "Esc at the notice": "<Esc>",
+        }
+        for name, keys in scripts.items():
+            with self.subTest(name):
+                results = {}
+                for kind, runner in (("native", run_native), ("wasm", run_node)):
+                    out = os.path.join(self.work, name.replace(" ", "_").replace(",", ""), kind)
+                    os.makedirs(out)
+                    result = runner(["--headless", "--no-vesa", "--clock=1700000000", "--keys=" + keys,
+                                     "--dump=" + os.path.relpath(out, self.work)], self.work)
+                    files = sorted(os.listdir(out))
+                    results[kind] = (result.returncode, files, {f: open(os.path.join(out, f), "rb").read()
+                                                                for f in files})
+                    self.assertTrue(files, "%s wrote no dumps: %s" % (kind, result.stderr))
+                self.assertEqual(results["native"][0], results["wasm"][0], "exit codes")
+                self.assertEqual(results["native"][1], results["wasm"][1], "the same dumps")
+                for f in results["native"][1]:
+                    self.assertEqual(results["native"][2][f], results["wasm"][2][f], f)
+
+    def test_the_clock_reaches_2100_in_32_bit_longs(self):
+        for seconds in ("4102444800", "2147483648"):
+            result = run_node(["--headless", "--clock=" + seconds, "--keys=<Esc>", "--no-vesa"], self.work)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        result = run_node(["--headless", "--clock=4102444801", "--keys=<Esc>"], self.work)
+        self.assertEqual(result.returncode, 2, "beyond the bound")
+
+
+class Page(unittest.TestCase):
+    """The page in headless Chromium, served from 127.0.0.1."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.reason = node_missing()
+        try:
+            import cdp  # needs python3-websocket
+        except ImportError as error:
+            cls.reason = "no DevTools client: %s (python3-websocket)" % error
+            return
+        cls.cdp = cdp
+        cls.chromium = cdp.find_chromium()
+        if not cls.reason and not cls.chromium:
+            cls.reason = "no chromium on PATH (or VELMORIX_CHROMIUM)"
+        if not cls.reason and not shutil.which("gif2rgb"):
+            cls.reason = "no gif2rgb (giflib-tools)"
+        if cls.reason:
+            return
+        handler = functools.partial(Quiet, directory=WEB)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.base = "http://127.0.0.1:%d/velmorix.html" % cls.server.server_address[1]
+        cls.font = screens.read_font(FONT)
+        cls.cp437 = screens.code_page(SOURCE)
+
+    @classmethod
+    def tearDownClass(cls):
+        if not cls.reason:
+            cls.server.shutdown()
+
+    def setUp(self):
+        if self.reason:
+            self.skipTest(self.reason)
+        self.work = tempfile.mkdtemp(prefix="velmorix-page-")
+        self.downloads = os.path.join(self.work, "downloads")
+        os.makedirs(self.downloads)
+        self.browser = self.cdp.Chromium(self.chromium, self.downloads)
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=860, deviceScaleFactor=1,
+                          mobile=False)
+        self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=FRAME_RECORDER)
+
+    def tearDown(self):
+        if hasattr(self, "browser"):
+            self.browser.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def open(self, query=""):
+        self.browser.call("Page.navigate", url=self.base + query)
+        self.assertTrue(self.browser.wait_for("typeof createVelmorix === 'function'", 20), "the page loads")
+
+    def canvas(self):
+        width, height, data = self.browser.evaluate(CANVAS_PIXELS)
+        return width, height, base64.b64decode(data)
+
+    def recorded_frame(self, index):
+        width, height, data = self.browser.evaluate(RECORDED_FRAME % index)
+        return width, height, base64.b64decode(data)
+
+    def wait_for_screen(self, judge, seconds, what):
+        """Polls the canvas until judge(width, height, pixels) is empty or zero."""
+        end, last = time.monotonic() + seconds, None
+        while time.monotonic() < end:
+            last = judge(*self.canvas())
+            if not last:
+                return
+            time.sleep(0.2)
+        self.fail("%s never showed: %s" % (what, str(last)[:300]))
+
+    def native_dumps(self, keys, options=()):
+        out = os.path.join(self.work, "native")
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        run_native(["--headless", "--clock=1700000000", "--keys=" + keys, "--dump=" + out] + list(options), self.work)
+        return out
+
+    def console_lines(self, prefix):
+        lines = []
+        for event in self.browser.events:
+            if event.get("method") == "Runtime.consoleAPICalled":
+                text = " ".join(str(a.get("value", "")) for a in event["params"]["args"])
+                if text.startswith(prefix):
+                    lines.append((event["params"]["timestamp"] / 1000.0, text))
+        return lines
+
+    def wait_console(self, prefix, count, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.browser.evaluate("0")  # lets the events in
+            lines = self.console_lines(prefix)
+            if len(lines) >= count:
+                return lines
+            time.sleep(0.2)
+        self.fail("fewer than %d lines '%s' in %d s" % (count, prefix, seconds))
+
+    def download(self, name, seconds=20):
+        path = os.path.join(self.downloads, name)
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if os.path.exists(path) and os.path.getsize(path) > 0:
+                time.sleep(0.3)  # the download finishes its write
+                return path
+            time.sleep(0.1)
+        self.fail("no download of " + name)
+
+    def text_judge(self, stem):
+        return lambda w, h, p: screens.text_screen_mismatches(p, w, h, stem, self.font, self.cp437)
+
+    def drive(self, keys, judged):
+        """Types the keys, each once the canvas shows the screen at which the native build read
+        it (its dump), for the first `judged` keys; the rest 0.3 s apart."""
+        dumps = self.native_dumps("<idle 3000000>" + "".join(keys[:judged]))  # the title to its end
+        for number, key in enumerate(keys, start=1):
+            if number <= judged:
+                stem = os.path.join(dumps, "%04d" % number)
+                if os.path.exists(stem + ".png"):
+                    judge = lambda w, h, p, png=stem + ".png": screens.graphics_mismatches(p, w, h, png)
+                else:
+                    judge = self.text_judge(stem)
+                self.wait_for_screen(judge, 20, "the screen of read %d, before %s" % (number, key))
+            else:
+                time.sleep(0.3)
+            self.press(key)
+
+    def test_title_then_keys_reach_the_help_the_menu_and_the_dialogue(self):
+        self.open()
+        self.drive(["t", "<Esc>", "b", "d", "<Enter>", "<Enter>", "a"], 7)
+
+    def press(self, key):
+        named = {"<Esc>": ("Escape", "Escape", "", 27), "<Enter>": ("Enter", "Enter", "\r", 13),
+                 "<Tab>": ("Tab", "Tab", "", 9)}
+        if key in named:
+            code, name, text, vk = named[key]
+            self.browser.key(code, name, text, vk=vk)
+        else:
+            self.browser.type_text(key)
+
+    def test_a_picture_develops_and_tab_saves_what_the_canvas_showed(self):
+        self.open()
+        self.browser.wait_for("document.getElementById('screen').width === 640", 20)
+        self.assertEqual(self.browser.evaluate("velmorixAudio.contexts"), 0, "no sound before a key")
+        self.drive(PICTURE_KEYS, 6)  # then the constants, whose exponent differs in bits from the native one
+        self.assertEqual(self.browser.evaluate("velmorixAudio.contexts"), 1, "sound from the first key on")
+        lit = []
+        for _ in range(3):
+            time.sleep(1.5)
+            width, height, pixels = self.canvas()
+            self.assertEqual((width, height), (640, 480), "mode 101h")
+            lit.append(sum(1 for i in range(0, len(pixels), 4) if pixels[i] or pixels[i + 1] or pixels[i + 2]))
+        self.assertTrue(lit[0] < lit[1] < lit[2], "the picture grows: %s lit pixels" % lit)
+        self.browser.evaluate("window.velmorixFrames = []")
+        self.press("x")
+        time.sleep(1.0)
+        frames = self.browser.evaluate("window.velmorixFrames.length")  # the last is the prompt
+        self.press("<Tab>")
+        gif = self.download("velmori1.gif")
+        tones = self.browser.evaluate("velmorixAudio.tones")
+        self.assertTrue(tones and all(hz > 0 for hz in tones), "the save's tune on the speaker: %s" % tones)
+        self.assertGreaterEqual(frames, 2, "the picture as stopped, then the prompt")
+        width, height, pixels = self.recorded_frame(frames - 2)
+        self.assertEqual(screens.gif_mismatches(pixels, width, height, gif), 0,
+                         "the saved file is the picture the canvas showed before the prompt")
+        width, height, pixels = self.recorded_frame(frames - 1)
+        self.assertGreater(screens.gif_mismatches(pixels, width, height, gif), 0, "the prompt was shown")
+
+    def test_a_map_on_one_thread_equals_the_map_under_node(self):
+        node_dir = os.path.join(self.work, "node")
+        os.makedirs(node_dir)
+        # The last key behind the type-ahead that the map's start clears.
+        script = "".join(MAP_KEYS[:-1]) + "<idle 5>" + MAP_KEYS[-1] + "<idle 1000><Tab><idle 5>"
+        run_node(["--headless", "--clock=1700000000", "--keys=" + script], node_dir)
+        node_gif = os.path.join(node_dir, "velmori1.gif")
+        self.assertTrue(os.path.exists(node_gif), "node saved the map")
+        self.open("?stats")
+        self.drive(MAP_KEYS, len(MAP_KEYS))
+        self.wait_console("stats: kind=map", 1, 120)
+        self.press("<Tab>")
+        page_gif = self.download("velmori1.gif")
+        if os.environ.get("VELMORIX_KEEP"):
+            shutil.copy(page_gif, os.path.join(os.environ["VELMORIX_KEEP"], "page.gif"))
+            shutil.copy(node_gif, os.path.join(os.environ["VELMORIX_KEEP"], "node.gif"))
+        self.assertEqual(open(page_gif, "rb").read(), open(node_gif, "rb").read(), "the same file, bit for bit")
+
+    def test_after_the_end_the_page_starts_again_and_the_names_go_on(self):
+        self.open("?stats")
+        self.drive(MAP_KEYS, len(MAP_KEYS))
+        self.wait_console("stats: kind=map", 1, 120)
+        self.press("<Tab>")
+        self.download("velmori1.gif")
+        # The grid prompt, the save's result, the summary; the menu's Esc; the exit picture's key.
+        for key in ["n", "z", "z", "z", "<Esc>", "q"]:
+            time.sleep(0.6)
+            self.press(key)
+        self.assertTrue(self.browser.wait_for("getComputedStyle(document.getElementById('ended')).display !== 'none'",
+                                              20), "the page offers to start again")
+        self.browser.evaluate("document.getElementById('again').click()")
+        self.drive(MAP_KEYS, len(MAP_KEYS))
+        self.wait_console("stats: kind=map", 2, 120)
+        self.press("<Tab>")
+        self.download("velmori2.gif")
+
+    def test_an_automatic_picture_takes_its_time_at_the_default_pace(self):
+        self.open("?a&stats")
+        lines = self.wait_console("stats: kind=attractor", 2, 60)
+        (first_at, first), (second_at, second) = lines[:2]
+        seconds = float(second.split("seconds=")[1].split()[0])
+        print("\n  automatic picture: %.2f s by the program, %.2f s between its end and the one before"
+              % (seconds, second_at - first_at), file=sys.stderr)
+        self.assertAlmostEqual(seconds, AUTOMATIC_SECONDS, delta=AUTOMATIC_SECONDS * 0.1)
+        self.assertGreaterEqual(second_at - first_at, seconds * 0.99, "the page's clock agrees")
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+# Every frame put on the canvas, kept while window.velmorixFrames is an array.
+FRAME_RECORDER = """
+window.velmorixFrames = null;
+const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function (image) {
+  if (window.velmorixFrames) window.velmorixFrames.push([image.width, image.height, new Uint8ClampedArray(image.data)]);
+  return putImageData.apply(this, arguments);
+};
+// Web Audio as the page meets it, with each context made and each tone's pitch counted.
+window.velmorixAudio = { contexts: 0, tones: [] };
+if (window.AudioContext) {
+  const RealContext = window.AudioContext;
+  window.AudioContext = class extends RealContext {
+    constructor(...args) { super(...args); velmorixAudio.contexts++; }
+    createOscillator() {
+      const oscillator = super.createOscillator();
+      const pitch = oscillator.frequency, set = pitch.setValueAtTime.bind(pitch);
+      pitch.setValueAtTime = (hz, at) => { velmorixAudio.tones.push(hz); return set(hz, at); };
+      return oscillator;
+    }
+  };
+}
+function velmorixBase64(bytes) {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 32768) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+  return btoa(s);
+}
+"""
+CANVAS_PIXELS = """(() => { const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  return [c.width, c.height, velmorixBase64(d)]; })()"""
+RECORDED_FRAME = "(() => { const f = window.velmorixFrames[%d]; return [f[0], f[1], velmorixBase64(f[2])]; })()"
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    names = sys.argv[3:]  # tests by name, e.g. Page.test_a_map_on_one_thread_equals_the_map_under_node
+    loader = unittest.defaultTestLoader
+    module = sys.modules[__name__]
+    suite = loader.loadTestsFromNames(names, module) if names else loader.loadTestsFromModule(module)
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    # A test with failing subtests counts once.
+    failed = len({getattr(test, "test_case", test).id() for test, _ in result.failures + result.errors})
+    skipped = len(result.skipped)
+    for test, reason in result.skipped:
+        print("skipped %s: %s" % (test.id().split(".", 1)[1], reason))
+    print("web: %d passed, %d failed, %d skipped" % (result.testsRun - failed - skipped, failed, skipped))
+    sys.exit(1 if failed else 0)
