@@ -1,12 +1,12 @@
 #include <cstdlib>
 
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "shell/program.h"
 #ifdef __EMSCRIPTEN__
 #include "browser/browser.h"
 constexpr BackendChoice backends{make_headless_backend, make_browser_backend};
 #else
-#include "platform/window.h"
+#include "window/window.h"
 constexpr BackendChoice backends{make_headless_backend, make_window_backend};
 #endif
 

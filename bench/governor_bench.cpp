@@ -10,7 +10,7 @@
 #include "fractal/run_flags.h"
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 

@@ -17,7 +17,7 @@
 #include "fractal/lyapunov.h"
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 

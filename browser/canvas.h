@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window_screen.h"
+#include "platform/monitor.h"
 
 class Canvas {
  public:

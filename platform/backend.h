@@ -1,5 +1,5 @@
 #pragma once
-// What differs between the back ends (headless, the window, the browser). Not for use above platform/.
+// What differs between the back ends (headless, the window, the browser). For platform/ and the back ends only.
 #include <cstdint>
 #include <memory>
 #include <string>

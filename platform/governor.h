@@ -1,5 +1,5 @@
 #pragma once
-// The speed governor's side of the key test, and its settings. Not for use above platform/.
+// The speed governor's side of the key test, and its settings. For platform/ and the back ends only.
 #include <string>
 
 // Key tests left before the governor looks at the clock again; 0 while unpaced.

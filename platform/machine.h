@@ -1,5 +1,5 @@
 #pragma once
-// The emulated PC's state, shared by the services and the back ends. Not for use above platform/.
+// The emulated PC's state, shared by the services and the back ends. For platform/ and the back ends only.
 #include <cstdint>
 #include <vector>
 

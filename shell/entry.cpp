@@ -5,7 +5,6 @@
 #include "fractal/lyapunov_map.h"
 #include "platform/platform.h"
 #include "platform/program.h"
-#include "platform/termination.h"
 #include "shell/options.h"
 #include "shell/program.h"
 
@@ -37,7 +36,6 @@ int velmorix_main(int argc, char** argv, const BackendChoice& backends) {
     std::puts("velmorix 0.1.0");
     return 0;
   }
-  if (!options.platform.headless) catch_termination();  // before anything else takes time
   map_threads = options.threads;
   if (!check_outputs(options.platform, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -18,7 +18,6 @@ bool parse_long(const std::string& text, int base, std::int64_t low, std::int64_
   return errno == 0 && *end == '\0' && value >= low && value <= high;
 }
 
-
 bool parse_mode_list(const std::string& text, std::vector<std::uint16_t>& modes) {
   modes.clear();
   std::stringstream items(text);
@@ -49,7 +48,7 @@ const std::set<std::string> valued_names{"--vesa-modes", "--vram-kb", "--window-
 // X resource ids have their top three bits clear; XScreenSaver writes them in hex, xsecurelock
 // in decimal.
 bool parse_window_id(const std::string& text, unsigned long& id) {
-  long value = 0;
+  std::int64_t value = 0;
   bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   if (!parse_long(hex ? text.substr(2) : text, hex ? 16 : 10, 1, 0x1FFFFFFF, value)) return false;
   id = static_cast<unsigned long>(value);

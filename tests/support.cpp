@@ -12,7 +12,7 @@
 #include "fractal/image_parameters.h"
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 

@@ -10,7 +10,7 @@
 #include "fractal/image_parameters.h"
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 #include "platform/program.h"
 #include "platform/video.h"

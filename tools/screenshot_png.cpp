@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/window_screen.h"
+#include "platform/monitor.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "gif/save.h"
 #include "graphics/text.h"
 #include "graphics/video_state.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 

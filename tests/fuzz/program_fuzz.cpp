@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "shell/program.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/platform/window_test_close.h"
+#include "tests/window/window_test_close.h"
 #include "tests/support.h"
 
 bool read_rgb_png(const std::string& path, Screenshot& shot) {

@@ -1,5 +1,5 @@
 // The window back end, on the program's side: keys, waits, the speaker, the mouse and the end.
-// The window itself runs on a thread of its own (window_video.cpp), so that showing a frame
+// The window itself runs on a thread of its own (video.cpp), so that showing a frame
 // costs the program only a copy of the screen, and its key test only one load.
 #include <chrono>
 #include <cstdio>
@@ -14,9 +14,10 @@
 #include "platform/governor.h"
 #include "platform/machine.h"
 #include "platform/program.h"
-#include "platform/window_audio.h"
-#include "platform/window_link.h"
-#include "platform/window_video.h"
+#include "window/audio.h"
+#include "window/link.h"
+#include "window/termination.h"
+#include "window/video.h"
 
 namespace {
 
@@ -183,4 +184,7 @@ class Window final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend() { return std::make_unique<Window>(); }
+std::unique_ptr<Backend> make_window_backend() {
+  catch_termination();  // before SDL starts, so that its own handlers stay out
+  return std::make_unique<Window>();
+}

@@ -1,10 +1,10 @@
 #pragma once
 // What changed between two copies of the screen, so that a window redraws only that. No SDL
-// here. Not for use above platform/.
+// here. Only for the window back end.
 #include <cstdint>
 #include <vector>
 
-#include "platform/window_screen.h"
+#include "platform/monitor.h"
 
 struct FrameRect {
   int x = 0, y = 0, width = 0, height = 0;

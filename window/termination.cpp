@@ -1,5 +1,5 @@
 // The end asked for by a signal.
-#include "platform/termination.h"
+#include "window/termination.h"
 
 #include <signal.h>
 

@@ -1,5 +1,5 @@
 // SDL's keys and modifiers in the terms of the shared key tables.
-#include "platform/window_keys.h"
+#include "window/keys.h"
 
 static_assert(SDL_SCANCODE_A == hid::a && SDL_SCANCODE_Z == hid::z && SDL_SCANCODE_F12 == hid::f12 &&
               SDL_SCANCODE_PAUSE == hid::pause && SDL_SCANCODE_KP_ENTER == hid::keypad_enter);

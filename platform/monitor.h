@@ -1,6 +1,7 @@
 #pragma once
-// What the window shows: a copy of the adapter's visible state, drawn into 32-bit pixels
-// (0xAARRGGBB) as a VGA would, and placed into the window. No SDL here. Not for use above platform/.
+// What the monitor shows: a copy of the adapter's visible state, drawn into 32-bit pixels
+// (0xAARRGGBB) as a VGA would, and placed into a window or a canvas. For platform/ and the
+// back ends only.
 #include <cstdint>
 #include <vector>
 

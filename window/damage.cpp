@@ -1,5 +1,5 @@
 // Finding the changed parts of a screen, and drawing only those.
-#include "platform/window_damage.h"
+#include "window/damage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-// Screen dumps of the headless back end. Not for use above platform/.
+// Screen dumps of the headless back end. Only for the headless back end.
 #include <string>
 
 // Writes the screen as it stands to DIR/STEM.txt and .attr (text) or DIR/STEM.png (graphics);

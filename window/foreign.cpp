@@ -1,5 +1,5 @@
 // A foreign window through SDL and Xlib.
-#include "platform/window_foreign.h"
+#include "window/foreign.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/window_audio.h"
+#include "window/audio.h"
 
 namespace {
 

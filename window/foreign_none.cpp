@@ -1,5 +1,5 @@
 // Without X11 there is no drawing into another client's window.
-#include "platform/window_foreign.h"
+#include "window/foreign.h"
 
 bool foreign_window_find(unsigned long&, std::string& error) {
   error = "drawing into another window needs X11, and this build has none";

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/window_damage.h"
+#include "window/damage.h"
 
 namespace {
 

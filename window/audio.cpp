@@ -1,5 +1,5 @@
 // The speaker's square wave.
-#include "platform/window_audio.h"
+#include "window/audio.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

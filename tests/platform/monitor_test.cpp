@@ -7,7 +7,7 @@
 
 #include "platform/machine.h"
 #include "platform/video.h"
-#include "platform/window_screen.h"
+#include "platform/monitor.h"
 #include "tests/support.h"
 
 namespace {

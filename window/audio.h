@@ -1,6 +1,6 @@
 #pragma once
 // The PC speaker through SDL audio: a square wave whose loudness ramps up and down, so that
-// tones start and stop without a click. Not for use above platform/.
+// tones start and stop without a click. Only for the window back end.
 #include <atomic>
 #include <cstdint>
 

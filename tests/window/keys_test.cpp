@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/window_keys.h"
+#include "window/keys.h"
 
 namespace {
 

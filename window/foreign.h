@@ -1,6 +1,6 @@
 #pragma once
 // Drawing into a window of another client, as a screen saver does: X11 only, and built only
-// where X11 is (window_foreign_none.cpp otherwise). Not for use above platform/.
+// where X11 is (foreign_none.cpp otherwise). Only for the window back end.
 #include <SDL.h>
 
 #include <string>

@@ -1,6 +1,6 @@
 // Xlib is loaded at run time, so that the tests need no link to it, and kept in this file of
 // its own, because its macros clash with the program's names.
-#include "tests/platform/window_test_close.h"
+#include "tests/window/window_test_close.h"
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #pragma once
 // SDL keys and typed text to the codes a PC's keyboard BIOS gives, through the shared key
-// tables (SDL's scancodes are USB HID usages). Not for use above platform/.
+// tables (SDL's scancodes are USB HID usages). Only for the window back end.
 #include <SDL2/SDL_keyboard.h>
 
 #include <cstdint>

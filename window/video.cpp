@@ -1,7 +1,7 @@
 // The window: SDL set up and torn down, events, frames fetched from the program and shown.
 // Frames go into the window's own surface (shared memory on X11), scaled by whole pixels here
 // and sent only where the screen changed: a software renderer would redraw the whole window.
-#include "platform/window_video.h"
+#include "window/video.h"
 
 #include <SDL.h>
 
@@ -10,10 +10,10 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/termination.h"
-#include "platform/window_damage.h"
-#include "platform/window_foreign.h"
-#include "platform/window_input.h"
+#include "window/termination.h"
+#include "window/damage.h"
+#include "window/foreign.h"
+#include "window/input.h"
 
 namespace {
 

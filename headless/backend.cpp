@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/headless.h"
+#include "headless/headless.h"
 
 #include "platform/backend.h"
-#include "platform/dump.h"
+#include "headless/dump.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 

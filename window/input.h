@@ -1,9 +1,9 @@
 #pragma once
 // Keyboard and mouse events of the window, turned into what the program sees. Runs on the
-// window's thread. Not for use above platform/.
+// window's thread. Only for the window back end.
 #include <SDL.h>
 
-#include "platform/window_link.h"
+#include "window/link.h"
 
 enum class InputAction { None, ToggleFullscreen };
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/headless.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -29,9 +29,9 @@
 #include "platform/speed.h"
 #include "platform/timer.h"
 #include "platform/video.h"
-#include "platform/window.h"
-#include "platform/window_screen.h"
-#include "tests/platform/window_test_close.h"
+#include "window/window.h"
+#include "platform/monitor.h"
+#include "tests/window/window_test_close.h"
 #include "tests/support.h"
 
 extern char** environ;

@@ -1,7 +1,7 @@
 // Key presses, typed text, Pause and the mouse buttons.
-#include "platform/window_input.h"
+#include "window/input.h"
 
-#include "platform/window_keys.h"
+#include "window/keys.h"
 
 namespace {
 

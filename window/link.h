@@ -1,14 +1,14 @@
 #pragma once
 // The meeting point of the program's thread and the window's thread. The window's thread owns
 // everything SDL; the program's thread owns the machine and hands copies of the screen over.
-// Not for use above platform/.
+// Only for the window back end.
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/window_screen.h"
+#include "platform/monitor.h"
 
 struct WindowLink {
   // Fixed before the window's thread starts.

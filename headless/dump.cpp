@@ -1,5 +1,5 @@
 // Screen dumps: text as UTF-8 and hex attributes, graphics as an indexed PNG.
-#include "platform/dump.h"
+#include "headless/dump.h"
 
 #ifndef VELMORIX_NO_PNG
 #include <png.h>
