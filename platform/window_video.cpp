@@ -89,10 +89,13 @@ bool Video::open() {
   prefer_real_displays();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   Size size = first_window_size();
+  // Hidden until the renderer is made: an OpenGL renderer replaces the window with one of its
+  // own, and the first would flash up and go, a moment that a slow machine makes visible.
   window_ = SDL_CreateWindow("VELMORIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                             SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return false;
+  SDL_ShowWindow(window_);
   SDL_StartTextInput();
   speaker_.open();  // without sound the program runs silently
   start_ms_ = SDL_GetTicks64();

@@ -56,7 +56,7 @@ bool shell(const std::string& command) {
 // The window of a process, once it has one.
 std::string window_of(pid_t pid) {
   for (auto end = Clock::now() + patience; Clock::now() < end;) {
-    std::istringstream ids(shell_output("xdotool search --pid " + std::to_string(pid) + " --name '^VELMORIX'"));
+    std::istringstream ids(shell_output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^VELMORIX'"));
     std::string id;
     if (ids >> id) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
