@@ -50,9 +50,25 @@ std::string temporary_directory(const std::string& name) {
   return dir.string();
 }
 
+std::vector<std::string> program_command(const std::string& binary) {
+  std::vector<std::string> words;
+  std::istringstream emulator(VELMORIX_EMULATOR);  // its words, space-separated
+  for (std::string word; emulator >> word;) words.push_back(word);
+  words.push_back(binary);
+  return words;
+}
+
+std::string program_shell_command(const std::string& binary) {
+  std::string command;
+  for (const std::string& word : program_command(binary)) command += (command.empty() ? "'" : " '") + word + "'";
+  return command;
+}
+
+int patience_factor() { return program_command().size() > 1 ? 3 : 1; }
+
 RunResult run_velmorix(const std::vector<std::string>& arguments) {
   std::string err = temporary_directory("stderr") + "/stderr.txt";
-  std::string command = "'" VELMORIX_BINARY "'";
+  std::string command = program_shell_command();
   for (const std::string& a : arguments) command += " '" + a + "'";
   command += " </dev/null >/dev/null 2>'" + err + "'";
   int status = std::system(command.c_str());

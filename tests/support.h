@@ -25,6 +25,15 @@ struct RunResult {
   std::string stderr_text;
 };
 RunResult run_velmorix(const std::vector<std::string>& arguments);
+// The words that start the program at `binary`: in a cross build whose tests run under an
+// emulator (CMAKE_CROSSCOMPILING_EMULATOR, e.g. qemu-aarch64-static) the emulator comes first,
+// since the kernel cannot run the binary itself.
+std::vector<std::string> program_command(const std::string& binary = VELMORIX_BINARY);
+// The same as one shell word after another, each quoted.
+std::string program_shell_command(const std::string& binary = VELMORIX_BINARY);
+// How many times longer the window tests wait for what the program should do at once: 3 under
+// an emulator, which runs it some fifty times slower, else 1.
+int patience_factor();
 std::string temporary_directory(const std::string& name);
 
 // An indexed PNG as the dumps write it.

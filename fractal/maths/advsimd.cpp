@@ -26,5 +26,7 @@ Quad sqrt_quad(Quad v) { return pairwise(v, sqrt_pair); }
 
 }  // namespace
 
-// Two groups in flight (four vectors), as on x86-64; see the closing note of issue 16.
+// Two groups of four lanes in flight, as on x86-64: each step then has 32 independent two-lane
+// sine calls (Standard, both orbits) for the processor to overlap. Not measured on a real
+// board; qemu's timings say nothing about it.
 MathsCore maths_advsimd_core() { return kernel_core<2>(MathsIsa::AdvSimd, "advsimd", MathsFamily::Fused); }

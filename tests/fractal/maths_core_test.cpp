@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "fractal/image_parameters.h"
@@ -190,19 +191,22 @@ TEST_F(MathsCoreTest, ManyEstimatesAtOnceEqualSingleOnesWhateverTheCount) {
 TEST_F(MathsCoreTest, TheStartUpChoiceIsTheBestAndForcingSwitchesTheFamily) {
   EXPECT_EQ(maths.isa, best_maths_isa());
   EXPECT_TRUE(maths_isa_available(best_maths_isa()));
-#ifdef VELMORIX_USE_SLEEF
-  EXPECT_TRUE(maths_isa_available(MathsIsa::Purec));
+  const std::string built = VELMORIX_MATHS;  // the cores CMake chose for the target architecture
+  if (built == "x86_64") {
+    EXPECT_TRUE(maths_isa_available(MathsIsa::Sse2));
 #if defined(__x86_64__)
-  EXPECT_TRUE(maths_isa_available(MathsIsa::Sse2));
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
-    EXPECT_EQ(best_maths_isa(), MathsIsa::Avx2Fma);
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+      EXPECT_EQ(best_maths_isa(), MathsIsa::Avx2Fma);
+    }
+#endif
+  } else if (built == "aarch64") {
+    EXPECT_EQ(best_maths_isa(), MathsIsa::AdvSimd);
+  } else if (built == "portable") {
+    EXPECT_EQ(best_maths_isa(), MathsIsa::Purec);
+  } else {
+    EXPECT_EQ(best_maths_isa(), MathsIsa::Libm);
   }
-#elif defined(__aarch64__)
-  EXPECT_EQ(best_maths_isa(), MathsIsa::AdvSimd);
-#endif
-#else
-  EXPECT_EQ(best_maths_isa(), MathsIsa::Libm);
-#endif
+  EXPECT_EQ(maths_isa_available(MathsIsa::Purec), built != "libm") << "in every build with SLEEF";
   // A long orbit through formula_step: each family agrees with itself on every set, and the
   // fused one differs from the unfused in a few last bits, which the orbit makes visible.
   auto orbit_end = [](MathsIsa isa) {

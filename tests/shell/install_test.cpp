@@ -75,7 +75,7 @@ TEST(Install, PutsTheProgramAndItsFilesUnderThePrefixAndTheProgramRuns) {
   EXPECT_GT(clear, 256 * 256 / 10) << "on a transparent ground";
 
   const std::string dir = temporary_directory("installed-run");
-  const std::string run = "'" + prefix + "/bin/velmorix' --headless --clock=1700000000 '--keys=<idle 3000><Esc>' "
+  const std::string run = program_shell_command(prefix + "/bin/velmorix") + " --headless --clock=1700000000 '--keys=<idle 3000><Esc>' "
                           "--dump='" + dir + "' a </dev/null >/dev/null 2>&1";
   EXPECT_EQ(std::system(run.c_str()), 0) << run;
   EXPECT_TRUE(std::filesystem::exists(dir + "/0001.png")) << "the installed program drew";

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support.h"
+
 struct Rgb {
   int r, g, b;
 };
@@ -60,7 +62,8 @@ class WindowRun {
  public:
   WindowRun(const std::string& display, const std::string& dir, std::vector<std::string> arguments = {})
       : display_(display), dir_(dir) {
-    arguments.insert(arguments.begin(), VELMORIX_BINARY);
+    const std::vector<std::string> command = program_command();
+    arguments.insert(arguments.begin(), command.begin(), command.end());
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -68,7 +71,7 @@ class WindowRun {
     if (pid_ == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("DISPLAY", display.c_str(), 1);
-      execv(VELMORIX_BINARY, argv.data());
+      execv(argv[0], argv.data());
       _exit(127);
     }
   }
@@ -81,7 +84,7 @@ class WindowRun {
 
   // The program's window, once it is mapped.
   bool find_window() {
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end && running();) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20) * patience_factor(); std::chrono::steady_clock::now() < end && running();) {
       window_ = output_of(on_display("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
                                      " --name '^VELMORIX' 2>/dev/null"));
       if (!window_.empty()) {
@@ -118,9 +121,10 @@ class WindowRun {
     return shot;
   }
 
-  // Takes screenshots until one shows what is wanted, for up to 20 seconds, while the program runs.
+  // Takes screenshots until one shows what is wanted, for up to 20 seconds (times the patience
+  // factor), while the program runs.
   bool wait_for(const std::function<bool(const Screenshot&)>& shown, Screenshot& last) {
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end && running();) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20) * patience_factor(); std::chrono::steady_clock::now() < end && running();) {
       last = screenshot();
       if (last.width > 0 && shown(last)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -129,7 +133,7 @@ class WindowRun {
   }
 
   int exit_code(std::chrono::milliseconds patience = std::chrono::seconds(20)) {
-    for (auto end = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < end && running();)
+    for (auto end = std::chrono::steady_clock::now() + patience * patience_factor(); std::chrono::steady_clock::now() < end && running();)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return exited_ ? exit_code_ : -1;
   }

@@ -39,7 +39,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto patience = std::chrono::seconds(10);  // for anything the window should do at once
+const auto patience = std::chrono::seconds(10) * patience_factor();  // for anything the window should do at once
 
 std::string shell_output(const std::string& command) {
   std::string out;
@@ -58,7 +58,7 @@ bool shell(const std::string& command) {
 // The window of a process, once it has one.
 std::string window_of(pid_t pid) {
   for (auto end = Clock::now() + patience; Clock::now() < end;) {
-    std::istringstream ids(shell_output("xdotool search --pid " + std::to_string(pid) + " --name '^VELMORIX'"));
+    std::istringstream ids(shell_output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^VELMORIX'"));
     std::string id;
     if (ids >> id) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -121,7 +121,7 @@ class Child {
       auto named = [&](const std::string& name) { return entry.rfind(name + "=", 0) == 0; };
       if (std::none_of(unset.begin(), unset.end(), named)) env.push_back(entry);
     }
-    std::vector<std::string> args{VELMORIX_BINARY};
+    std::vector<std::string> args = program_command();
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
@@ -268,6 +268,13 @@ TEST_F(WindowTest, KeysArriveAsPcCodes) {
       {"eacute", {0x82}},
   };
   for (const auto& c : cases) {
+    if (patience_factor() > 1 && std::string(c.keys) == "eacute") {
+      // xdotool types a key that the keyboard map lacks by mapping it to a spare key code for a
+      // moment; a client as slow as one under qemu reads the map after it is put back.
+      std::printf("skipped under an emulator: %s, as xdotool's key map comes back before the key is read\n",
+                  c.keys);
+      continue;
+    }
     ASSERT_TRUE(shell("xdotool key --window " + id + " " + c.keys));
     EXPECT_EQ(keys_typed(c.codes.size()), c.codes) << c.keys;
   }

@@ -7,6 +7,18 @@
 
 #include <cstdlib>
 
+namespace {
+
+// An X error (a window that has gone: BadWindow) fails the request instead of ending the test
+// process, which Xlib's own handler does, leaving the program behind.
+bool x_error = false;
+int note_error(Display*, XErrorEvent*) {
+  x_error = true;
+  return 0;
+}
+
+}  // namespace
+
 bool ask_to_close(const std::string& window_id) {
   void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (!x11) return false;
@@ -15,9 +27,14 @@ bool ask_to_close(const std::string& window_id) {
   auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(::dlsym(x11, "XSendEvent"));
   auto sync = reinterpret_cast<int (*)(Display*, Bool)>(::dlsym(x11, "XSync"));
   auto close_display = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XCloseDisplay"));
-  Display* display = open_display && intern && send && sync && close_display ? open_display(nullptr) : nullptr;
+  using ErrorHandler = int (*)(Display*, XErrorEvent*);
+  auto set_error_handler = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(::dlsym(x11, "XSetErrorHandler"));
+  Display* display =
+      open_display && intern && send && sync && close_display && set_error_handler ? open_display(nullptr) : nullptr;
   bool sent = false;
   if (display) {
+    x_error = false;
+    ErrorHandler before = set_error_handler(note_error);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = std::strtoul(window_id.c_str(), nullptr, 10);
@@ -27,7 +44,9 @@ bool ask_to_close(const std::string& window_id) {
     event.xclient.data.l[1] = CurrentTime;
     sent = send(display, event.xclient.window, False, NoEventMask, &event) != 0;
     sync(display, False);
+    sent = sent && !x_error;
     close_display(display);
+    set_error_handler(before);
   }
   ::dlclose(x11);
   return sent;
