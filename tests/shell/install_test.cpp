@@ -90,7 +90,7 @@ TEST(Install, PutsAHackAndItsSettingsWhereTheScreenSaversLook) {
   EXPECT_TRUE(!std::filesystem::is_symlink(hack) || std::filesystem::read_symlink(hack).is_relative())
       << "a link that moves with the prefix";
   EXPECT_TRUE(std::filesystem::equivalent(hack, prefix + "/bin/velmorix"));
-  EXPECT_EQ(std::system(("'" + hack.string() + "' --version >/dev/null").c_str()), 0);
+  EXPECT_EQ(std::system((program_shell_command(hack.string()) + " --version >/dev/null").c_str()), 0);
 
   const std::string path = prefix + "/share/xscreensaver/config/velmorix.xml";
   const std::string xml = text_of(path);
@@ -122,7 +122,7 @@ TEST(Install, PutsAHackAndItsSettingsWhereTheScreenSaversLook) {
   for (long pace : {low, high}) {
     std::string option = slider["arg"];
     option.replace(option.find('%'), 1, std::to_string(pace));
-    const std::string run = "'" + hack.string() + "' " + option + " --headless '--keys=<idle 3000><Esc>' a "
+    const std::string run = program_shell_command(hack.string()) + " " + option + " --headless '--keys=<idle 3000><Esc>' a "
                             "</dev/null >/dev/null 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0) << run;
   }

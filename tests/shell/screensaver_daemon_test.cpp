@@ -58,6 +58,8 @@ class ScreenSaverDaemon : public ::testing::Test {
   std::string prepare(const std::vector<std::string>& tools, const std::string& name) {
     const std::string missing = missing_tools(tools);
     if (!missing.empty()) return "not installed: " + missing;
+    if (program_command().size() > 1)
+      return "the daemon starts the installed hack itself, which this kernel runs only through an emulator";
     account_ = daemon_account();
     if (geteuid() == 0 && !account_.switched) return "running as root, and there is no user nobody to run the daemon";
     installed_ = install_for(account_, name, install_);

@@ -25,7 +25,8 @@ class HackRun {
  public:
   HackRun(const std::string& display, std::vector<std::string> arguments) {
     err_ = temporary_directory("hack") + "/stderr.txt";
-    arguments.insert(arguments.begin(), VELMORIX_BINARY);
+    const std::vector<std::string> command = program_command();
+    arguments.insert(arguments.begin(), command.begin(), command.end());
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -38,7 +39,7 @@ class HackRun {
       // Under the sanitizers, the list of leaks suppressed would be the only thing said.
       const char* lsan = std::getenv("LSAN_OPTIONS");
       setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
-      execv(VELMORIX_BINARY, argv.data());
+      execv(argv[0], argv.data());
       _exit(127);
     }
   }
@@ -51,7 +52,7 @@ class HackRun {
   void signal(int number) { kill(pid_, number); }
   // The exit code, once it has ended within `patience`; -1 if it has not.
   int exit_code(std::chrono::milliseconds patience) {
-    for (auto end = Clock::now() + patience; !exited_;) {
+    for (auto end = Clock::now() + patience * patience_factor(); !exited_;) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
@@ -107,7 +108,7 @@ Look look(const Screenshot& shot) {
 
 // Waits up to 20 seconds for a screenshot that shows it.
 bool wait_for(ForeignWindow& window, HackRun& run, const std::function<bool(const Look&)>& shown, Look& last) {
-  for (auto end = Clock::now() + 20s; Clock::now() < end && run.running();) {
+  for (auto end = Clock::now() + 20s * patience_factor(); Clock::now() < end && run.running();) {
     last = look(window.screenshot());
     if (shown(last)) return true;
     std::this_thread::sleep_for(200ms);
@@ -143,7 +144,7 @@ TEST(HackWindow, DrawsADevelopingPictureIntoTheWindowItIsGivenAndEndsAtSigterm) 
   auto sent = Clock::now();
   run.signal(SIGTERM);
   EXPECT_EQ(run.exit_code(1s), 0);
-  EXPECT_LT(Clock::now() - sent, 1s);
+  EXPECT_LT(Clock::now() - sent, 1s * patience_factor());
   EXPECT_EQ(run.errors(), "");
 }
 
