@@ -16,6 +16,7 @@
 #include "browser/canvas.h"
 #include "platform/backend.h"
 #include "platform/governor.h"
+#include "platform/pace_span.h"
 #include "platform/program.h"
 
 namespace {
@@ -73,24 +74,12 @@ class Browser final : public Backend {
     js_detach();
   }
 
-  // Waits until the tests made since the span began are due at this pace; a program that fell
-  // behind starts the span again. A wait shorter than the browser's timers allow is put off
-  // until more is owed.
+  // Waits until the tests made since the span began are due at this pace. A wait shorter than
+  // the browser's timers allow is put off until more is owed.
   void paced(long tests, long pace) override {
     double now = emscripten_get_now();
-    if (pace != span_pace_) {
-      span_pace_ = pace;
-      span_start_ms_ = now;
-      span_tests_ = 0;
-    }
-    span_tests_ += tests;
-    double due = span_start_ms_ + 1000.0 * static_cast<double>(span_tests_) / static_cast<double>(pace);
-    if (now > due + slack_ms) {
-      span_start_ms_ = now;
-      span_tests_ = 0;
-      return;
-    }
-    if (due - now >= shortest_wait_ms) wait_until(due);
+    double ahead_ms = 1000.0 * span_.seconds_ahead(tests, pace, now / 1000.0, slack_ms / 1000.0);
+    if (ahead_ms >= shortest_wait_ms) wait_until(now + ahead_ms);
   }
 
   void show_pace(const std::string& title) override { js_title(title.c_str()); }
@@ -140,9 +129,7 @@ class Browser final : public Backend {
   std::deque<int> codes_;
   int speed_steps_ = 0;
   double next_turn_ms_ = 0;
-  long span_pace_ = 0;
-  double span_start_ms_ = 0;
-  std::int64_t span_tests_ = 0;  // past 2^31 within minutes at the top pace
+  PaceSpan span_;
 };
 
 }  // namespace

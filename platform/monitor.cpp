@@ -19,14 +19,9 @@ constexpr double vga_frames_per_second = 28.322e6 / (900.0 * 449.0);
 constexpr int cursor_first_line = 13;  // the BIOS underline, lines 13 and 14 of 16
 constexpr int cursor_last_line = 14;
 
-std::uint32_t dac_colour(const std::uint8_t rgb[3]) {
-  auto eight_bits = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
-  return 0xFF000000u | eight_bits(rgb[0]) << 16 | eight_bits(rgb[1]) << 8 | eight_bits(rgb[2]);
-}
-
 void draw_graphics(const ScreenState& state, std::uint32_t* pixels, int pitch) {
   std::uint32_t palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = dac_colour(state.dac[i]);
+  dac_colours(state, palette);
   const std::uint8_t* source = state.pixels.data();
   for (int y = 0; y < state.height; ++y, source += state.width) {
     std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
@@ -78,6 +73,14 @@ void draw_teletype(const ScreenState& state, std::uint32_t* pixels, int pitch) {
 }
 
 }  // namespace
+
+void dac_colours(const ScreenState& state, std::uint32_t colours[256]) {
+  auto eight_bits = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
+  for (int i = 0; i < 256; ++i) {
+    const std::uint8_t* rgb = state.dac[i];
+    colours[i] = 0xFF000000u | eight_bits(rgb[0]) << 16 | eight_bits(rgb[1]) << 8 | eight_bits(rgb[2]);
+  }
+}
 
 void capture_screen(ScreenState& state) {
   state.mode = machine.mode;

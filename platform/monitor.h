@@ -53,5 +53,8 @@ struct Blink {
 };
 Blink blink_at(double seconds);
 
+// The DAC's 6-bit entries as 0xAARRGGBB, each widened by repeating its top bits.
+void dac_colours(const ScreenState& state, std::uint32_t colours[256]);
+
 // Draws the frame_size(state) pixels; `pitch` counts pixels per row.
 void draw_screen(const ScreenState& state, Blink blink, std::uint32_t* pixels, int pitch);

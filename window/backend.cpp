@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/governor.h"
 #include "platform/machine.h"
+#include "platform/pace_span.h"
 #include "platform/program.h"
 #include "window/audio.h"
 #include "window/link.h"
@@ -91,29 +92,17 @@ class Window final : public Backend {
     finish();
   }
 
-  // Sleeps until the tests made since the span began are due at this pace. A program that fell
-  // behind (held by Pause, a window drag, a stopped process, or slower than its pace) owes
-  // nothing: the span starts again, so that no burst follows.
+  // Sleeps until the tests made since the span began are due at this pace.
   void paced(long tests, long pace) override {
+    using Seconds = std::chrono::duration<double>;
     Clock::time_point now = Clock::now();
-    if (pace != span_pace_) {
-      span_pace_ = pace;
-      span_start_ = now;
-      span_tests_ = 0;
-    }
-    span_tests_ += tests;
-    Clock::time_point due = span_start_ + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(double(span_tests_) / pace));
-    if (now > due + slack) {
-      span_start_ = now;
-      span_tests_ = 0;
-      return;
-    }
-    if (due - now < shortest_sleep) return;  // a few milliseconds ahead cost a wake-up each
-    while (now < due) {
+    double seconds = Seconds(now.time_since_epoch()).count();
+    Seconds ahead{span_.seconds_ahead(tests, pace, seconds, Seconds(slack).count())};
+    if (ahead < shortest_sleep) return;  // a few milliseconds ahead cost a wake-up each
+    Clock::time_point due = now + std::chrono::duration_cast<Clock::duration>(ahead);
+    while (Clock::now() < due) {
       service();
       wait_for_attention(due);
-      now = Clock::now();
     }
   }
 
@@ -175,9 +164,7 @@ class Window final : public Backend {
 
   WindowLink link_;
   Speaker speaker_;
-  long span_pace_ = 0;
-  Clock::time_point span_start_;
-  long span_tests_ = 0;
+  PaceSpan span_;
   std::thread thread_;
   std::deque<int> codes_;
 };

@@ -59,11 +59,7 @@ std::vector<FrameRect> screen_damage(const ScreenState& before, const ScreenStat
 void draw_graphics_rects(const ScreenState& state, const std::vector<FrameRect>& rects, std::uint32_t* pixels,
                          int pitch) {
   std::uint32_t palette[256];
-  for (int i = 0; i < 256; ++i) {
-    auto eight_bits = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
-    palette[i] = 0xFF000000u | eight_bits(state.dac[i][0]) << 16 | eight_bits(state.dac[i][1]) << 8 |
-                 eight_bits(state.dac[i][2]);
-  }
+  dac_colours(state, palette);
   for (const FrameRect& rect : rects)
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
       const std::uint8_t* source = state.pixels.data() + static_cast<std::size_t>(y) * state.width;

@@ -4,6 +4,7 @@
 
 #include "platform/governor.h"
 #include "platform/keyboard.h"
+#include "platform/pace_span.h"
 #include "platform/sound.h"
 #include "platform/speed.h"
 #include "tests/support.h"
@@ -96,4 +97,24 @@ TEST(SpeedGovernor, TheTitleNamesThePaceInEffect) {
     EXPECT_STREQ(pace_stats(), c.stats) << c.speed << " " << c.show << " " << c.rungs;
     platform_stop();
   }
+}
+
+// The real-time back ends' span: tests ahead of their pace wait, a program far behind owes
+// nothing and starts afresh, and so does a new pace.
+TEST(PaceSpan, AheadWaitsBehindStartsAgain) {
+  struct Step {
+    long tests, pace;
+    double now, ahead;
+  } steps[] = {
+      {1000, 1000, 10.0, 1.0},     // a new span: a second's tests made at once
+      {500, 1000, 10.5, 1.0},      // 1.5 s of tests after half a second
+      {0, 1000, 11.51, 0.0},       // behind, within the slack: nothing to wait, nothing forgiven
+      {100, 1000, 11.6, 0.0},      // 1.6 s of tests at 1.6 s
+      {100, 1000, 13.0, 0.0},      // far behind: the span starts again from here
+      {100, 1000, 13.0, 0.1},
+      {100, 2000, 13.0, 0.05},     // another pace: another span
+  };
+  PaceSpan span;
+  for (const Step& s : steps)
+    EXPECT_NEAR(span.seconds_ahead(s.tests, s.pace, s.now, 0.02), s.ahead, 1e-9) << s.tests << " at " << s.now;
 }
