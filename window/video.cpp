@@ -18,6 +18,9 @@
 namespace {
 
 constexpr Uint64 frame_interval_ms = 16;  // how often a fresh copy of the screen is asked for
+// A screen saver's picture grows by a few hundred points a frame and answers no keys: half the
+// frames look the same and cost half as much.
+constexpr Uint64 hack_frame_interval_ms = 33;
 constexpr Uint64 quiet_interval_ms = 48;  // the same, once the screen has stood still a while
 constexpr int quiet_frames = 30;          // unchanged frames that make a still screen
 constexpr Uint64 longest_wait_ms = 20;    // between looks at a signal and the program's end
@@ -247,7 +250,8 @@ bool Video::exchange() {
     link_.raise();
     asked_ = true;
     asked_ms_ = now;
-    next_frame_ms_ = now + (unchanged_ >= quiet_frames ? quiet_interval_ms : frame_interval_ms);
+    Uint64 interval = link_.hack ? hack_frame_interval_ms : frame_interval_ms;
+    next_frame_ms_ = now + (unchanged_ >= quiet_frames ? quiet_interval_ms : interval);
   }
   return true;
 }
