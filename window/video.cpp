@@ -120,6 +120,9 @@ bool Video::open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (link_.hack) return open_foreign();
   prefer_real_displays();
+  // A click answers wherever the program reads the mouse, the one that gives the window the
+  // focus as well: SDL would drop a click within 10 ms of the focus.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // X11's own surface is shared memory; SDL would otherwise put it through OpenGL.
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
