@@ -261,7 +261,7 @@ void encode_pixels(const std::uint8_t* pixels, std::size_t count) {
     packer.count_data_code();
     prefix_code = pixel;
     hash = pre_hash(static_cast<std::uint8_t>(pixel));
-    if (packer.block_full() | packer.table_full()) [[unlikely]] {
+    if (packer.block_full() || packer.table_full()) [[unlikely]] {
       packer.save();
       loop_next = pixels;
       loop_end = end;
