@@ -27,7 +27,8 @@ constexpr const char* chaos[] = {
     "A positive exponent means chaotic behaviour: on average, the",
     "distances between the iterates of nearby points diverge, so plots of",
     "such systems should give attractive, or at least interesting,",
-    "patterns. The best Lat\x94\x94" "carfian dreams occur when the exponent is",
+    // One line, split only to end the escape before the c.
+    ("patterns. The best Lat\x94\x94" "carfian dreams occur when the exponent is"),
     "around 0.35 (0.5 in base 2). This is one of the tests that automatic",
     "mode applies to a set of random parameters before the formula is",
     "plotted.",
