@@ -19,36 +19,6 @@
 
 using namespace std::chrono_literals;
 
-OwnDisplay::OwnDisplay(const std::string& size) {
-  int ends[2];
-  if (pipe(ends) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(ends[0]);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    const std::string fd = std::to_string(ends[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ends[1]);
-  std::string number;
-  pollfd readable{ends[0], POLLIN, 0};
-  char c;
-  while (poll(&readable, 1, 10000) == 1 && read(ends[0], &c, 1) == 1 && c != '\n') number += c;
-  close(ends[0]);
-  if (!number.empty()) name_ = ":" + number;
-}
-
-OwnDisplay::~OwnDisplay() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-}
-
 Account daemon_account() {
   if (geteuid() != 0) return {getuid(), getgid(), false};
   const passwd* nobody = getpwnam("nobody");

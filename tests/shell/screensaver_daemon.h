@@ -9,19 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/own_display.h"
 #include "tests/shell/window_run.h"
-
-// An Xvfb of the test's own; the server picks a free number and writes it once it listens.
-class OwnDisplay {
- public:
-  explicit OwnDisplay(const std::string& size);
-  ~OwnDisplay();
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 // Who runs the daemon: `nobody` when the tests run as root (XScreenSaver launches no hacks as
 // root, and a locker runs as the one whose screen it locks), or else the user running the tests.

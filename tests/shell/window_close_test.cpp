@@ -39,7 +39,7 @@ bool whole_gif(const std::string& path, int width, int height) {
 }  // namespace
 
 TEST(WindowClose, AtAnyMomentTheProgramEndsWithExitCodeZero) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
   struct Step {
     std::vector<std::string> keys;
     std::chrono::milliseconds pause;  // for the program to get there; the dialogue takes its time
@@ -63,7 +63,7 @@ TEST(WindowClose, AtAnyMomentTheProgramEndsWithExitCodeZero) {
       {"the exit animation", {}, {{then(help, {"Escape"}), 800ms}}},
   };
   for (const Moment& m : moments) {
-    PrivateDisplay display;
+    OwnDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     std::string dir = temporary_directory("window-close-moment");
     WindowRun run(display.name(), dir, m.arguments);

@@ -119,8 +119,8 @@ bool wait_for(ForeignWindow& window, HackRun& run, const std::function<bool(cons
 }  // namespace
 
 TEST(HackWindow, DrawsADevelopingPictureIntoTheWindowItIsGivenAndEndsAtSigterm) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   ForeignWindow window(display.name());
   ASSERT_TRUE(window.made());
@@ -151,8 +151,8 @@ TEST(HackWindow, DrawsADevelopingPictureIntoTheWindowItIsGivenAndEndsAtSigterm) 
 // Start-up text (here the Windows question and the coprocessor warning, which wait for an
 // answer that never comes) does not reach the daemon's window; neither does the end.
 TEST(HackWindow, NoTextScreenIsShownAndEachOfTheDaemonsSignalsEndsIt) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   ForeignWindow window(display.name(), 800, 600);
   ASSERT_TRUE(window.made());
@@ -170,8 +170,8 @@ TEST(HackWindow, NoTextScreenIsShownAndEachOfTheDaemonsSignalsEndsIt) {
 
 // As the daemons do it: the window destroyed alone, or right after SIGTERM, before the end.
 TEST(HackWindow, AWindowThatVanishesEndsItQuietly) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   for (bool signalled : {false, true}) {
     ForeignWindow window(display.name());
@@ -188,8 +188,8 @@ TEST(HackWindow, AWindowThatVanishesEndsItQuietly) {
 }
 
 TEST(HackWindow, AWindowThatIsNotThereIsRefused) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   HackRun run(display.name(), {"--window-id=0x1ffffff0"});
   EXPECT_EQ(run.exit_code(10s), 2);
@@ -201,8 +201,8 @@ TEST(HackWindow, AWindowThatIsNotThereIsRefused) {
 // In a window of its own too: no sound device says nothing on stderr (ALSA would, through SDL),
 // and a signal ends the run with exit 0.
 TEST(QuietWindow, NoLibraryNoiseAndSignalsEndItCleanly) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   for (const char* mode : {"a", ""}) {
     HackRun run(display.name(), {mode});
@@ -215,8 +215,8 @@ TEST(QuietWindow, NoLibraryNoiseAndSignalsEndItCleanly) {
 
 // No pointer over automatic pictures; the question that waits for a click shows it.
 TEST(QuietWindow, TheMouseCursorShowsOnlyWhereTheProgramReadsTheMouse) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   ForeignWindow pointer(display.name(), 10, 10);
   ASSERT_TRUE(pointer.made());

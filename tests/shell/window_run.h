@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/own_display.h"
 #include "tests/support.h"
 
 struct Rgb {
@@ -45,18 +46,6 @@ bool read_rgb_png(const std::string& path, Screenshot& shot);
 // Asks the window manager's way for the window on `display` to close; false if it could not be sent.
 bool close_window(const std::string& display, const std::string& window);
 std::string output_of(const std::string& command);
-
-// An X display of the test's own, so that no other window covers this one or takes its keys.
-class PrivateDisplay {
- public:
-  PrivateDisplay();
-  ~PrivateDisplay();
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 class WindowRun {
  public:

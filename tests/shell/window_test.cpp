@@ -27,8 +27,8 @@ bool menu(const Screenshot& s) { return s.share(5, 3, light_blue) > 0.1 && s.sha
 }  // namespace
 
 TEST(InteractiveWindow, OneCycleTypedIntoTheWindow) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   WindowRun run(display.name(), temporary_directory("window"));
   ASSERT_TRUE(run.find_window());
@@ -52,8 +52,8 @@ TEST(InteractiveWindow, OneCycleTypedIntoTheWindow) {
 }
 
 TEST(InteractiveWindow, AMapShowsItsRowsAsTheyComeAndClosingTheWindowEndsItAtOnce) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   // One thread, so that the map in 107h would take long enough to be seen half done.
   WindowRun run(display.name(), temporary_directory("window-map"), {"--threads=1"});

@@ -87,11 +87,11 @@ bool teletype_question(const Screenshot& shot) {
 }  // namespace
 
 TEST(FirstAndLastScreensWindow, TitleWithItsThreeGroupsThenTheExitPictureWithItsPoints) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
   const Group groups[3] = {{default_colour(95), 54, 170, 54 + 24 * 8, 230 + 16},
                            {default_colour(85), 412, 230, 412 + 20 * 8, 310 + 16},
                            {default_colour(90), 256, 340, 256 + 17 * 8, 380 + 16}};
-  PrivateDisplay display;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   WindowRun run(display.name(), temporary_directory("window-title"));
   ASSERT_TRUE(run.find_window());
@@ -105,8 +105,8 @@ TEST(FirstAndLastScreensWindow, TitleWithItsThreeGroupsThenTheExitPictureWithIts
 }
 
 TEST(FirstAndLastScreensWindow, ClosingTheWindowDuringTheExitPictureEndsWithExitCodeZero) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   WindowRun run(display.name(), temporary_directory("window-close"));
   ASSERT_TRUE(run.find_window());
@@ -118,8 +118,8 @@ TEST(FirstAndLastScreensWindow, ClosingTheWindowDuringTheExitPictureEndsWithExit
 }
 
 TEST(FirstAndLastScreensWindow, TheWindowsQuestionAnsweredWithAClick) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  PrivateDisplay display;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   WindowRun run(display.name(), temporary_directory("window-windows"), {"--windows"});
   ASSERT_TRUE(run.find_window());

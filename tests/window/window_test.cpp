@@ -1,9 +1,8 @@
-// The window back end in a real window on the X display the test command starts: the picture,
+// The window back end in a real window on an X display of the test's own: the picture,
 // the keys, the mouse, the window's size and shape, closing it, and running without a display.
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,6 +31,7 @@
 #include "platform/video.h"
 #include "window/window.h"
 #include "platform/monitor.h"
+#include "tests/own_display.h"
 #include "tests/window/window_test_close.h"
 #include "tests/support.h"
 
@@ -84,8 +85,7 @@ struct Shot {
 
 bool screenshot(const std::string& id, Shot& shot) {
   std::string path = temporary_directory("shot") + "/window.png";
-  // On top, so that no other test's window on the same display covers part of it.
-  if (!shell("xdotool windowraise " + id) || !shell("import -window " + id + " png:" + path)) return false;
+  if (!shell("import -window " + id + " png:" + path)) return false;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
@@ -174,23 +174,17 @@ class Child {
   std::string stderr_path_;
 };
 
-// The window tests share one display; one at a time, so that no window covers another's.
+// Each window test on a display of its own: its window alone there, with the focus and the
+// pointer to itself. Each test is a process of its own, so DISPLAY is this test's.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display (scripts/test starts one)";
-    std::string name = display;
-    std::replace(name.begin(), name.end(), ':', '_');
-    std::replace(name.begin(), name.end(), '/', '_');
-    // Not inherited: a child left running by a killed test must not hold the others up.
-    lock_ = ::open(("/tmp/velmorix-window-tests" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+    if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+    display_ = std::make_unique<OwnDisplay>();
+    ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", display_->name().c_str(), 1);
   }
-  void TearDown() override {
-    platform_stop();
-    if (lock_ >= 0) ::close(lock_);
-  }
+  void TearDown() override { platform_stop(); }
 
   // The program's own window, in this process.
   std::string power_on_window(PlatformConfig config = {}) {
@@ -219,7 +213,7 @@ class WindowTest : public ::testing::Test {
     return codes;
   }
 
-  int lock_ = -1;
+  std::unique_ptr<OwnDisplay> display_;
 };
 
 TEST_F(WindowTest, AutomaticModeShowsItsPictureAndEscEndsItWithExitCodeZero) {
