@@ -176,12 +176,16 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheHackInItsWindowAndEndsItBySigterm)
                                {"PATH", install_.hack_dir() + ":/usr/bin:/bin"},
                                {"DISPLAY", display_->name()}},
                               install_.base + "/daemon.out"));
-  bool up = false;
-  for (int i = 0; i < 100 && !up; ++i) {
+  // Until the daemon answers or ends: on a busy machine its start takes seconds. The bound only
+  // ends a hang.
+  bool up = false, ended = false;
+  for (auto end = std::chrono::steady_clock::now() + 120s; !up && !ended && std::chrono::steady_clock::now() < end;) {
     up = std::system(on_display("xscreensaver-command -time >/dev/null 2>&1").c_str()) == 0;
+    ended = !up && waitpid(started_.back(), nullptr, WNOHANG) == started_.back();
     if (!up) std::this_thread::sleep_for(100ms);
   }
-  ASSERT_TRUE(up) << text_of_file(install_.base + "/daemon.out");
+  ASSERT_TRUE(up) << (ended ? "the daemon ended: " : "the daemon never answered: ")
+                  << text_of_file(install_.base + "/daemon.out") << text_of_file(log);
 
   ASSERT_EQ(std::system(on_display("xscreensaver-command -select 1 >/dev/null").c_str()), 0);
   const pid_t hack = wait_for_process(install_.binary(), 10s);
