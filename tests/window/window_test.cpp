@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -368,16 +369,21 @@ TEST_F(WindowTest, NoBurstOfKeyTestsFollowsAPause) {
   config.speed = 10000;
   std::string id = power_on_window(config);
   ASSERT_FALSE(id.empty());
+  std::atomic<bool> typed{false};
   std::thread typist([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     shell("xdotool key --window " + id + " Pause");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     shell("xdotool key --window " + id + " x");
+    typed = true;
   });
+  // Until half a second after the key that ends the pause, however long xdotool took to send it.
   std::vector<Clock::time_point> tests;
-  for (auto end = Clock::now() + std::chrono::milliseconds(2500); Clock::now() < end;) {
+  std::optional<Clock::time_point> end;
+  while (!end || Clock::now() < *end) {
     kb_hit();
     tests.push_back(Clock::now());
+    if (!end && typed) end = Clock::now() + std::chrono::milliseconds(500);
   }
   typist.join();
   std::size_t resumed = 1;
