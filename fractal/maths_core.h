@@ -10,15 +10,15 @@ struct Point {
 };
 
 // The instruction sets a core can be built for. CMake builds those of the target architecture
-// (fractal/maths/): Avx2Fma, Avx and Sse2 on x86-64, AdvSimd on aarch64, and Purec (SLEEF's
-// portable scalar functions) in every build with SLEEF, best first in that order; a build
-// without SLEEF has Libm alone. The start-up choice takes the best the processor has.
-enum class MathsIsa : std::int16_t { Avx2Fma, Avx, Sse2, AdvSimd, Purec, Libm };
-constexpr MathsIsa all_maths_isas[] = {MathsIsa::Avx2Fma, MathsIsa::Avx,   MathsIsa::Sse2,
-                                       MathsIsa::AdvSimd, MathsIsa::Purec, MathsIsa::Libm};
+// (fractal/maths/): Avx512, Avx2Fma, Avx and Sse2 on x86-64, AdvSimd on aarch64, and Purec
+// (SLEEF's portable scalar functions) in every build with SLEEF, best first in that order; a
+// build without SLEEF has Libm alone. The start-up choice takes the best the processor has.
+enum class MathsIsa : std::int16_t { Avx512, Avx2Fma, Avx, Sse2, AdvSimd, Purec, Libm };
+constexpr MathsIsa all_maths_isas[] = {MathsIsa::Avx512,  MathsIsa::Avx2Fma, MathsIsa::Avx,  MathsIsa::Sse2,
+                                       MathsIsa::AdvSimd, MathsIsa::Purec,   MathsIsa::Libm};
 
 // Which bits a core gives. The cores of one family agree bit for bit on every machine: Fused
-// is SLEEF's finz family (Avx2Fma, AdvSimd), Unfused its cinz family (Avx, Sse2, Purec).
+// is SLEEF's finz family (Avx512, Avx2Fma, AdvSimd), Unfused its cinz family (Avx, Sse2, Purec).
 // CLibrary is the C library's sin and log, whose bits differ from one C library to the next.
 enum class MathsFamily : std::int16_t { Fused, Unfused, CLibrary };
 
@@ -45,9 +45,12 @@ struct MathsCore {
                       std::uint16_t skip, std::uint16_t total);
   void (*lyapunov4)(std::int16_t formula, const Lanes& a, const Lanes& b, double c, double d, double x0,
                     double y0, std::uint16_t skip, std::uint16_t total, Lanes& out);
-  // `count` estimates with their own a[i] and b[i], several groups of four lanes in flight.
+  // `count` estimates with their own a[i] and b[i], several vectors in flight (of eight lanes
+  // where the core has them).
   void (*lyapunov_many)(std::int16_t formula, const double* a, const double* b, int count, double c, double d,
                         double x0, double y0, std::uint16_t skip, std::uint16_t total, double* out);
+  // `count` sines through the vectors of lyapunov_many, which may be wider than four lanes.
+  void (*sin_many)(const double* in, int count, double* out);
 };
 
 // The core in use; chosen from the processor when the program starts.

@@ -1,7 +1,9 @@
 #pragma once
 // The formula steps and the estimator, written once for one lane (double) and four (Quad).
 // Each instruction set's file includes this and then defines, for its own functions: sin_one,
-// sin_quad, log_one, log_quad and sqrt_quad. Everything here is local to that file.
+// sin_quad, log_one, log_quad and sqrt_quad; a file whose vectors hold eight doubles defines
+// KERNELS_EIGHT_LANES first, and sin_octo, log_octo and sqrt_octo too, for the map's many
+// orbits (Octo). Everything here is local to that file.
 // Plain C++20 and GCC's vector extension, which clang has too (libc++ 13 is enough).
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,7 @@ inline double magnitude(double v) { return std::fabs(v); }
 inline Quad magnitude(Quad v) { return (Quad)((QuadBits)v & 0x7FFFFFFFFFFFFFFFLL); }
 inline double root(double v) { return std::sqrt(v); }
 inline Quad root(Quad v) { return sqrt_quad(v); }
+inline Quad sine(Quad v) { return sin_quad(v); }
 inline double logarithm(double v) { return log_one(v); }
 inline Quad logarithm(Quad v) { return log_quad(v); }
 inline double nonzero(double v) { return v == 0 ? zero_substitute : v; }
@@ -59,6 +62,20 @@ inline Quad load(const Lanes& l) {
   return q;
 }
 inline void store(Quad q, Lanes& l) { std::memcpy(l.v, &q, sizeof q); }
+
+#ifdef KERNELS_EIGHT_LANES
+typedef double Octo __attribute__((vector_size(64)));
+typedef long long OctoBits __attribute__((vector_size(64)));
+Octo sin_octo(Octo v);
+Octo log_octo(Octo v);
+Octo sqrt_octo(Octo v);
+inline Octo splat(double v, Octo) { return Octo{v, v, v, v, v, v, v, v}; }
+inline Octo magnitude(Octo v) { return (Octo)((OctoBits)v & 0x7FFFFFFFFFFFFFFFLL); }
+inline Octo sine(Octo v) { return sin_octo(v); }
+inline Octo root(Octo v) { return sqrt_octo(v); }
+inline Octo logarithm(Octo v) { return log_octo(v); }
+inline Octo nonzero(Octo v) { return v == 0 ? splat(zero_substitute, v) : v; }
+#endif
 
 // Both new coordinates from the old pair's sines; the same operations in every lane.
 template <class V>
@@ -125,6 +142,15 @@ inline Pair<Quad> formula_orbit_step(Quad a, Quad b, Quad c, Quad d, Quad x, Qua
   sin_quads(s.yb, s.xb, s.xa, s.ya, s.yc, F == Alpha);
   return combine<Quad>(F, c, d, s);
 }
+
+#ifdef KERNELS_EIGHT_LANES
+template <std::int16_t F>
+inline Pair<Octo> formula_orbit_step(Octo a, Octo b, Octo c, Octo d, Octo x, Octo y) {
+  Sines<Octo> s{sin_octo(y * b), sin_octo(x * b), sin_octo(x * a), sin_octo(y * a), Octo{}};
+  if (F == Alpha) s.yc = sin_octo(y * c);
+  return combine<Octo>(F, c, d, s);
+}
+#endif
 
 // Mean of ln(dist / e) over steps skip + 1 to total, for G independent estimates at once (their
 // sines overlap in the processor): the second point starts e to the right of the main one after
@@ -209,42 +235,58 @@ void lyapunov4(std::int16_t formula, const Lanes& a, const Lanes& b, double c, d
   store(result, out);
 }
 
-// Groups of four pixels in flight in one pass over the orbit: each file says how many pay off
-// on its instruction set (kernel_core's G).
+// Groups of pixels in flight in one pass over the orbit, each a vector V: each file says how
+// many pay off on its instruction set (kernel_core's G).
+template <class V>
+constexpr int lanes_of = sizeof(V) / sizeof(double);
 
-// Up to `groups` groups of four lanes from a[first...], the lanes past `count` repeating the last pixel.
-void gather(const double* a, const double* b, int first, int count, int groups, Quad* qa, Quad* qb) {
+// Up to `groups` vectors from a[first...], the lanes past `count` repeating the last pixel.
+template <class V>
+void gather(const double* a, const double* b, int first, int count, int groups, V* va, V* vb) {
   for (int g = 0; g < groups; ++g)
-    for (int lane = 0; lane < 4; ++lane) {
-      const int i = std::min(first + 4 * g + lane, count - 1);
-      qa[g][lane] = a[i];
-      qb[g][lane] = b[i];
+    for (int lane = 0; lane < lanes_of<V>; ++lane) {
+      const int i = std::min(first + lanes_of<V> * g + lane, count - 1);
+      va[g][lane] = a[i];
+      vb[g][lane] = b[i];
     }
 }
 
-void scatter(const Quad* q, int first, int count, int groups, double* out) {
+template <class V>
+void scatter(const V* v, int first, int count, int groups, double* out) {
   for (int g = 0; g < groups; ++g)
-    for (int lane = 0; lane < 4 && first + 4 * g + lane < count; ++lane) out[first + 4 * g + lane] = q[g][lane];
+    for (int lane = 0; lane < lanes_of<V> && first + lanes_of<V> * g + lane < count; ++lane)
+      out[first + lanes_of<V> * g + lane] = v[g][lane];
 }
 
-// Many estimates, each with the bits of its own single call: whole passes of G groups first,
-// then the rest four lanes at a time.
-template <int G>
+// Many estimates, each with the bits of its own single call: whole passes of G vectors first,
+// then the rest a vector at a time.
+template <int G, class V>
 void lyapunov_many(std::int16_t formula, const double* a, const double* b, int count, double c, double d, double x0,
                    double y0, std::uint16_t skip, std::uint16_t total, double* out) {
-  constexpr int pixels_per_pass = 4 * G;
-  const Quad q{}, qc = splat(c, q), qd = splat(d, q);
-  Quad qa[G], qb[G], result[G];
+  constexpr int pixels_per_pass = lanes_of<V> * G;
+  const V zero{}, vc = splat(c, zero), vd = splat(d, zero);
+  V va[G], vb[G], result[G];
   int first = 0;
   for (; first + pixels_per_pass <= count; first += pixels_per_pass) {
-    gather(a, b, first, count, G, qa, qb);
-    estimate_any<G>(formula, qa, qb, qc, qd, x0, y0, skip, total, result);
+    gather(a, b, first, count, G, va, vb);
+    estimate_any<G>(formula, va, vb, vc, vd, x0, y0, skip, total, result);
     scatter(result, first, count, G, out);
   }
-  for (; first < count; first += 4) {
-    gather(a, b, first, count, 1, qa, qb);
-    estimate_any<1>(formula, qa, qb, qc, qd, x0, y0, skip, total, result);
+  for (; first < count; first += lanes_of<V>) {
+    gather(a, b, first, count, 1, va, vb);
+    estimate_any<1>(formula, va, vb, vc, vd, x0, y0, skip, total, result);
     scatter(result, first, count, 1, out);
+  }
+}
+
+// `count` sines, a vector of the many orbits at a time, the lanes past `count` repeating the last.
+template <class V>
+void sin_many(const double* in, int count, double* out) {
+  for (int first = 0; first < count; first += lanes_of<V>) {
+    V v;
+    for (int lane = 0; lane < lanes_of<V>; ++lane) v[lane] = in[std::min(first + lane, count - 1)];
+    v = sine(v);
+    for (int lane = 0; lane < lanes_of<V> && first + lane < count; ++lane) out[first + lane] = v[lane];
   }
 }
 
@@ -254,9 +296,11 @@ inline Quad each_lane(Quad v, F f) {
   return Quad{f(v[0]), f(v[1]), f(v[2]), f(v[3])};
 }
 
-template <int G>
+// G vectors of V in flight in the map's many orbits; four lanes for the rest.
+template <int G, class V = Quad>
 MathsCore kernel_core(MathsIsa isa, const char* name, MathsFamily family) {
-  return {isa, name, family, step, step_scalar, step4, sin4, log_one, log4, lyapunov1, lyapunov4, lyapunov_many<G>};
+  return {isa, name, family, step, step_scalar, step4, sin4, log_one, log4, lyapunov1, lyapunov4,
+          lyapunov_many<G, V>, sin_many<V>};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ TEST_F(MathsCoreTest, FourLaneLogarithmMatchesTheScalarOne) {
   }
 }
 
-TEST_F(MathsCoreTest, FourLaneSineIsItsFamilysScalarSineBitForBit) {
+TEST_F(MathsCoreTest, FourLaneAndManyOrbitSinesAreTheFamilysScalarSineBitForBit) {
   // Random arguments across the range the orbits use and past it, and the awkward ones.
   std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, 1e-8, M_PI, -M_PI, M_PI / 2, 3 * M_PI, 4.5 * M_PI,
                                 14.999999999, -14.999999999, 15.0, -15.0, 15.000001, 1e6, -1e6, 1e300,
@@ -124,13 +125,20 @@ TEST_F(MathsCoreTest, FourLaneSineIsItsFamilysScalarSineBitForBit) {
     const MathsCore& core = maths_core(isa);
     auto reference = [&core](double v) { return reference_sin(core.family, v); };
     int differences = 0;
-    // Each value in every lane position, beside neighbours near and far.
-    for (std::size_t i = 0; i + 4 <= values.size(); ++i) {
+    auto check = [&](const char* vector, double in, double out) {
+      if (!same_bits(out, reference(in)) && !(std::isnan(out) && std::isnan(in)))
+        if (++differences < 5) ADD_FAILURE() << core.name << " " << vector << " sin " << in << " gives " << out;
+    };
+    // Each value in every lane position, beside neighbours near and far: four lanes, and the
+    // many orbits' vectors (eight lanes where the core has them).
+    constexpr int many = 8;
+    for (std::size_t i = 0; i + many <= values.size(); ++i) {
       Lanes in{{values[i], values[i + 1], values[i + 2], values[i + 3]}}, out;
       core.sin4(in, out);
-      for (int lane = 0; lane < 4; ++lane)
-        if (!same_bits(out.v[lane], reference(in.v[lane])) && !(std::isnan(out.v[lane]) && std::isnan(in.v[lane])))
-          if (++differences < 5) ADD_FAILURE() << core.name << " sin " << in.v[lane] << " gives " << out.v[lane];
+      for (int lane = 0; lane < 4; ++lane) check("four lanes", in.v[lane], out.v[lane]);
+      double wide[many];
+      core.sin_many(&values[i], many, wide);
+      for (int lane = 0; lane < many; ++lane) check("many orbits", values[i + lane], wide[lane]);
     }
     EXPECT_EQ(differences, 0) << core.name;
   }
@@ -164,7 +172,7 @@ TEST_F(MathsCoreTest, FourEstimatesAtOnceEqualFourSingleOnes) {
   }
 }
 
-TEST_F(MathsCoreTest, ManyEstimatesAtOnceEqualSingleOnesWhateverTheCount) {
+TEST_F(MathsCoreTest, ManyEstimatesAtOnceEqualSingleOnesWhateverTheCountAndTheFamilysOtherCores) {
   // Whole passes of several vectors, a rest in part of a vector, and both; one pixel whose
   // orbits coincide, and one whose sines leave the orbits' usual range.
   const double as[] = {-3.0, -2.570031, 5.0, 0.0, 1.8, 2.999, -0.4, 1.2, -1.7, 0.9, 2.2};
@@ -174,6 +182,8 @@ TEST_F(MathsCoreTest, ManyEstimatesAtOnceEqualSingleOnesWhateverTheCount) {
     a.push_back(as[i % (sizeof as / sizeof as[0])]);
     b.push_back(bs[i % (sizeof bs / sizeof bs[0])]);
   }
+  // The estimates of the first core of each family, by formula.
+  std::map<std::pair<MathsFamily, std::int16_t>, std::vector<double>> family_estimates;
   for (MathsIsa isa : available_isas()) {
     use_maths_isa(isa);
     for (std::int16_t formula : formulas)
@@ -184,6 +194,11 @@ TEST_F(MathsCoreTest, ManyEstimatesAtOnceEqualSingleOnesWhateverTheCount) {
           EXPECT_TRUE(same_bits(out[i], lyapunov_estimate(formula, a[i], b[i], 0.9, 1.2, 4.9, 0.1, 100, 200)))
               << maths.name << " " << formula_name(formula) << " pixel " << i << " of " << count;
         EXPECT_EQ(out[count], 7.0) << "nothing written past the last";
+        if (count != 37) continue;
+        out.pop_back();
+        const auto& first = family_estimates.emplace(std::pair{maths.family, formula}, out).first->second;
+        for (int i = 0; i < count; ++i)
+          EXPECT_TRUE(same_bits(out[i], first[i])) << maths.name << " " << formula_name(formula) << " pixel " << i;
       }
   }
 }
@@ -195,7 +210,10 @@ TEST_F(MathsCoreTest, TheStartUpChoiceIsTheBestAndForcingSwitchesTheFamily) {
   if (built == "x86_64") {
     EXPECT_TRUE(maths_isa_available(MathsIsa::Sse2));
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+    const bool fma = __builtin_cpu_supports("fma");
+    if (__builtin_cpu_supports("avx512f") && fma) {
+      EXPECT_EQ(best_maths_isa(), MathsIsa::Avx512);
+    } else if (__builtin_cpu_supports("avx2") && fma) {
       EXPECT_EQ(best_maths_isa(), MathsIsa::Avx2Fma);
     }
 #endif
