@@ -1,5 +1,6 @@
-// The exponent map's pixels a second in 13h and 107h, on one thread and on all, against a plain
-// scalar loop with the C library's sin and log on one thread, measured in the same run.
+// The exponent map's pixels a second in 13h and 107h, on one thread and on all, on each maths
+// core the processor has, against a plain scalar loop with the C library's sin and log on one
+// thread, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,10 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "fractal/image_parameters.h"
 #include "fractal/map_row.h"
+#include "fractal/maths_core.h"
 #include "fractal/row_pool.h"
 
 namespace {
@@ -89,55 +93,90 @@ double measure(benchmark::State& state, const Mode& mode, Draw draw) {
   return pixels_of(mode) / best;
 }
 
-// The rates of this run, by mode name and thread count (0: the reference).
-std::map<std::pair<std::string, int>, double> rates;
+// The rates of this run, by mode name, core and thread count (0 threads: the reference, on no core).
+using Key = std::tuple<std::string, MathsIsa, int>;
+std::map<Key, double> rates;
+constexpr MathsIsa no_core = MathsIsa::Libm;
 
-double rate(const Mode& mode, int threads) {
-  auto found = rates.find({mode.name, threads});
+double rate(const Mode& mode, MathsIsa isa, int threads) {
+  auto found = rates.find({mode.name, isa, threads});
   if (found != rates.end()) return found->second;
   std::vector<std::uint8_t> screen(pixels_of(mode));
+  use_maths_isa(isa);
   const auto start = Clock::now();
   threads ? map_rows(mode, threads, screen) : reference_rows(mode, screen);
-  return rates[{mode.name, threads}] = pixels_of(mode) / std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  use_maths_isa(best_maths_isa());
+  return rates[{mode.name, isa, threads}] = pixels_of(mode) / seconds;
 }
 
-void reference(benchmark::State& state) {
-  const Mode& mode = modes[state.range(0)];
-  rates[{mode.name, 0}] = measure(state, mode, [&](auto& screen) { reference_rows(mode, screen); });
+void reference(benchmark::State& state, const Mode& mode) {
+  rates[{mode.name, no_core, 0}] = measure(state, mode, [&](auto& screen) { reference_rows(mode, screen); });
   state.SetLabel(mode.name);
 }
 
-void map(benchmark::State& state) {
-  const Mode& mode = modes[state.range(0)];
-  const int threads = state.range(1) ? static_cast<int>(state.range(1)) : hardware_threads();
+void map(benchmark::State& state, const Mode& mode, MathsIsa isa, int threads) {
+  use_maths_isa(isa);
   const double pixels_per_second = measure(state, mode, [&](auto& screen) { map_rows(mode, threads, screen); });
-  rates[{mode.name, threads}] = pixels_per_second;
-  state.SetLabel(std::string(mode.name) + ", " + std::to_string(threads) + " threads");
+  use_maths_isa(best_maths_isa());
+  rates[{mode.name, isa, threads}] = pixels_per_second;
+  state.SetLabel(std::string(mode.name) + ", " + maths_core(isa).name + ", " + std::to_string(threads) + " threads");
   state.counters["pixels_per_s"] = pixels_per_second;
-  state.counters["vs_reference"] = pixels_per_second / rate(mode, 0);
+  state.counters["vs_reference"] = pixels_per_second / rate(mode, no_core, 0);
   if (threads > 1) {
-    const double one = rate(mode, 1);
+    const double one = rate(mode, isa, 1);
     state.counters["vs_one_thread"] = pixels_per_second / one;
     state.counters["per_thread_share"] = pixels_per_second / one / threads;  // 1 would be perfect
   }
 }
 
-}  // namespace
+// Each figure's aim on one thread: the AVX-512 core's, the AVX2+FMA core's; none for the others.
+double one_thread_aim(MathsIsa isa) { return isa == MathsIsa::Avx512 ? 12 : isa == MathsIsa::Avx2Fma ? 8 : 0; }
 
-BENCHMARK(reference)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
-BENCHMARK(map)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+// The fused cores on one thread and on all, the others on one thread in 13h.
+void register_benchmarks() {
+  const int all = hardware_threads();
+  for (const Mode& mode : modes)
+    benchmark::RegisterBenchmark((std::string("reference/") + mode.name).c_str(), reference, mode)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+  for (MathsIsa isa : all_maths_isas) {
+    if (!maths_isa_available(isa)) continue;
+    const bool fused = maths_core(isa).family == MathsFamily::Fused;
+    for (const Mode& mode : modes)
+      for (int threads : {1, all}) {
+        if ((threads == all && all == 1) || (!fused && (threads != 1 || &mode != &modes[0]))) continue;
+        const std::string name = std::string("map/") + mode.name + "/" + maths_core(isa).name + "/" +
+                                 std::to_string(threads) + "_threads";
+        benchmark::RegisterBenchmark(name.c_str(), map, mode, isa, threads)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+      }
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  register_benchmarks();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const int all = hardware_threads();
   for (const Mode& mode : modes) {
-    auto one = rates.find({mode.name, 1}), many = rates.find({mode.name, all}), ref = rates.find({mode.name, 0});
-    if (one == rates.end() || many == rates.end() || ref == rates.end()) continue;
-    std::printf("map_one_thread_vs_reference %s: %.2f (aim 8; %s)\n", mode.name, one->second / ref->second, maths.name);
-    std::printf("map_all_threads_vs_one_thread %s: %.2f on %d hardware threads, %.2f a thread (aim at least %.1f)\n",
-                mode.name, many->second / one->second, all, many->second / one->second / all, 0.8 * all);
+    auto ref = rates.find({mode.name, no_core, 0});
+    if (ref == rates.end()) continue;
+    for (MathsIsa isa : all_maths_isas) {
+      auto one = rates.find({mode.name, isa, 1}), many = rates.find({mode.name, isa, all});
+      if (one == rates.end()) continue;
+      const char* name = maths_core(isa).name;
+      std::printf("map_one_thread_vs_reference %s %s: %.2f", mode.name, name, one->second / ref->second);
+      if (one_thread_aim(isa) > 0) std::printf(" (aim %.0f)", one_thread_aim(isa));
+      std::printf("\n");
+      if (many == rates.end() || all == 1) continue;
+      const double speedup = many->second / one->second;
+      std::printf("map_all_threads_vs_one_thread %s %s: %.2f on %d hardware threads, %.2f a thread (aim at least %.1f)\n",
+                  mode.name, name, speedup, all, speedup / all, 0.8 * all);
+    }
   }
+  std::printf("the start-up choice: %s\n", maths.name);
 }
