@@ -33,14 +33,12 @@ class Plotter {
     for (int v = 0; v < 256; ++v) shade_[v] = next_shade(image.background, static_cast<std::uint8_t>(v));
   }
 
+  // The common case inline: mode 13h, or a pixel in the bank the window shows.
   void plot(std::int16_t col, std::int16_t row) {
     std::int32_t linear = video.row_start[row] + col;
     if (banked_) {
       std::int16_t bank = bank_of(linear);
-      if (bank != video.current_bank) {
-        pixel_address(col, row);  // positions the windows
-        window_ = vga_window();
-      }
+      if (bank != video.current_bank) move_window(col, row);
       linear = offset_in_bank(linear, bank);
     }
     std::uint8_t& pixel = window_[linear];
@@ -48,6 +46,11 @@ class Plotter {
   }
 
  private:
+  [[gnu::noinline, gnu::cold]] void move_window(std::int16_t col, std::int16_t row) {
+    pixel_address(col, row);  // positions the windows
+    window_ = vga_window();
+  }
+
   bool banked_;
   std::uint8_t* window_;
   std::uint8_t shade_[256];
@@ -59,21 +62,29 @@ constexpr long quiet_span = 256;
 // Steps the orbit until a key is waiting or, in automatic mode, the limit is reached.
 // Returns whether a key ended it; counts the formula steps computed.
 bool iterate(std::int64_t& steps) {
+  // Locals, not the records: a store into the screen could otherwise be any of them.
   const ImageParameters& p = image;
   const auto step = maths.step;
-  const double sx = video.width / (p.xmax - p.xmin);
-  const double sy = video.height / (p.ymax - p.ymin);
+  const std::int16_t formula = p.formula;
+  const double a = p.a, b = p.b, c = p.c, d = p.d, xmin = p.xmin, ymin = p.ymin;
+  const int width = video.width, height = video.height;
+  const double sx = width / (p.xmax - p.xmin);
+  const double sy = height / (p.ymax - p.ymin);
+  const bool automatic = automatic_mode;
   double x = p.x0, y = p.y0;
   Plotter plotter;
   std::int32_t iteration_counter = 0;
+  std::int64_t computed = 0;
   long quiet = 0;  // key tests that need not ask the back end
   for (;;) {
     if (iteration_counter < plotting_starts) ++iteration_counter;
-    if (automatic_mode && ++iteration_counter == automatic_limit) return false;
-    Point next = step(p.formula, p.a, p.b, p.c, p.d, x, y);
-    ++steps;
+    if (automatic && ++iteration_counter == automatic_limit) break;
+    // The cell of the point before the step, found before it so that only the new point
+    // outlives the call.
     std::int16_t col, row;
-    bool on_screen = screen_cell(x - p.xmin, sx, video.width, col) && screen_cell(y - p.ymin, sy, video.height, row);
+    bool on_screen = screen_cell(x - xmin, sx, width, col) && screen_cell(y - ymin, sy, height, row);
+    Point next = step(formula, a, b, c, d, x, y);
+    ++computed;
     x = next.x;
     y = next.y;
     if (on_screen && iteration_counter >= plotting_starts) plotter.plot(col, row);
@@ -81,14 +92,19 @@ bool iterate(std::int64_t& steps) {
       --quiet;
       continue;
     }
-    if (kb_hit()) return true;
+    if (kb_hit()) {
+      steps += computed;
+      return true;
+    }
     // Never more than the passes left: every test skipped must be one the loop would make.
-    if (!automatic_mode) {
+    if (!automatic) {
       quiet = kb_quiet_tests(quiet_span);
     } else if (iteration_counter >= plotting_starts) {
       quiet = kb_quiet_tests(std::min<long>(quiet_span, automatic_limit - 1 - iteration_counter));
     }
   }
+  steps += computed;
+  return false;
 }
 
 // Reads the key that ended the loop and every key behind it; the last one decides.
