@@ -74,6 +74,7 @@ double plain_attractor_seconds(int width, int height) {
 void power_on_for(long steps) {
   PlatformConfig config;
   config.headless = true;
+  config.speed = speed_max;  // the loop flat out, with no pace to keep
   std::string error;
   if (!parse_key_script("<idle " + std::to_string(steps - 1) + ">x<idle 1>y", config.keys, error)) std::abort();
   platform_start(config, make_headless_backend);
