@@ -43,14 +43,17 @@ void draw_cell_line(std::uint8_t ch, std::uint8_t attribute, int line, Blink bli
   for (int x = 0; x < cell_width; ++x) out[x] = (bits & (0x100u >> x)) ? fg : bg;
 }
 
+bool cursor_at(const ScreenState& state, int column, int row) {
+  return state.cursor_shown && state.cursor_column == column && state.cursor_row == row;
+}
+
 void draw_text(const ScreenState& state, Blink blink, std::uint32_t* pixels, int pitch) {
   for (int row = 0; row < console_rows; ++row)
     for (int line = 0; line < cell_height; ++line) {
       std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(row * cell_height + line) * pitch;
-      for (int column = 0; column < console_columns; ++column, out += cell_width) {
-        bool cursor = state.cursor_shown && state.cursor_column == column && state.cursor_row == row;
-        draw_cell_line(state.cells[row][column][0], state.cells[row][column][1], line, blink, cursor, out);
-      }
+      for (int column = 0; column < console_columns; ++column, out += cell_width)
+        draw_cell_line(state.cells[row][column][0], state.cells[row][column][1], line, blink,
+                       cursor_at(state, column, row), out);
     }
 }
 
@@ -149,4 +152,11 @@ void draw_screen(const ScreenState& state, Blink blink, std::uint32_t* pixels, i
     draw_teletype(state, pixels, pitch);
   else
     draw_text(state, blink, pixels, pitch);
+}
+
+void draw_text_cell(const ScreenState& state, Blink blink, int column, int row, std::uint32_t* pixels, int pitch) {
+  std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(row * cell_height) * pitch + column * cell_width;
+  for (int line = 0; line < cell_height; ++line, out += pitch)
+    draw_cell_line(state.cells[row][column][0], state.cells[row][column][1], line, blink,
+                   cursor_at(state, column, row), out);
 }

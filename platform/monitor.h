@@ -58,3 +58,5 @@ void dac_colours(const ScreenState& state, std::uint32_t colours[256]);
 
 // Draws the frame_size(state) pixels; `pitch` counts pixels per row.
 void draw_screen(const ScreenState& state, Blink blink, std::uint32_t* pixels, int pitch);
+// One cell of a text screen at its place in the frame, as draw_screen draws it.
+void draw_text_cell(const ScreenState& state, Blink blink, int column, int row, std::uint32_t* pixels, int pitch);

@@ -67,3 +67,31 @@ void draw_graphics_rects(const ScreenState& state, const std::vector<FrameRect>&
       for (int x = rect.x; x < rect.x + rect.width; ++x) row[x] = palette[source[x]];
     }
 }
+
+std::vector<FrameRect> blink_damage(const ScreenState& state, Blink before, Blink after) {
+  std::vector<FrameRect> damage;
+  if (state.graphics || state.mode == 0x12) return damage;
+  // A run of blinking cells along a row is one rectangle.
+  if (before.text_on != after.text_on)
+    for (int row = 0; row < console_rows; ++row)
+      for (int column = 0; column < console_columns;) {
+        int end = column;
+        while (end < console_columns && (state.cells[row][end][1] & 0x80)) ++end;
+        if (end > column)
+          damage.push_back({column * cell_width, row * cell_height, (end - column) * cell_width, cell_height});
+        column = end + 1;
+      }
+  bool cursor_on_screen = state.cursor_column >= 0 && state.cursor_column < console_columns &&
+                          state.cursor_row >= 0 && state.cursor_row < console_rows;
+  if (before.cursor_on != after.cursor_on && state.cursor_shown && cursor_on_screen)
+    damage.push_back({state.cursor_column * cell_width, state.cursor_row * cell_height, cell_width, cell_height});
+  return damage;
+}
+
+void draw_text_rects(const ScreenState& state, Blink blink, const std::vector<FrameRect>& rects, std::uint32_t* pixels,
+                     int pitch) {
+  for (const FrameRect& rect : rects)
+    for (int row = rect.y / cell_height; row < (rect.y + rect.height) / cell_height; ++row)
+      for (int column = rect.x / cell_width; column < (rect.x + rect.width) / cell_width; ++column)
+        draw_text_cell(state, blink, column, row, pixels, pitch);
+}

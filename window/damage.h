@@ -20,3 +20,12 @@ std::vector<FrameRect> screen_damage(const ScreenState& before, const ScreenStat
 // of the whole frame.
 void draw_graphics_rects(const ScreenState& state, const std::vector<FrameRect>& rects, std::uint32_t* pixels,
                          int pitch);
+
+// In frame pixels, the text cells that the change from one blink phase to the other redraws:
+// those with the blink attribute when blinking text changed, the cursor's cell when the cursor
+// did. A graphics or teletype screen does not blink.
+std::vector<FrameRect> blink_damage(const ScreenState& state, Blink before, Blink after);
+
+// The text cells that rectangles of whole cells cover, drawn as draw_screen draws them.
+void draw_text_rects(const ScreenState& state, Blink blink, const std::vector<FrameRect>& rects, std::uint32_t* pixels,
+                     int pitch);

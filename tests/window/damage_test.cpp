@@ -83,3 +83,62 @@ TEST(WindowDamage, ANewPaletteModeOrTextScreenIsTheWholeFrame) {
   EXPECT_EQ(screen_damage(text, typed), (std::vector<FrameRect>{{0, 0, 720, 400}}));
   EXPECT_TRUE(screen_damage(typed, typed).empty());
 }
+
+// A blink change redraws the blinking cells, a run of them along a row as one rectangle, and
+// the cursor's cell; nothing for a phase that did not change, a hidden cursor or a teletype screen.
+TEST(WindowDamage, ABlinkChangeMarksTheBlinkingCellsAndTheCursor) {
+  ScreenState text;
+  text.cells[2][10][1] = 0x8E;  // a run of three blinking cells
+  text.cells[2][11][1] = 0x9F;
+  text.cells[2][12][1] = 0x87;
+  text.cells[2][13][1] = 0x7F;  // the brightest background, not blinking
+  text.cells[24][79][1] = 0x80;  // the last cell
+  text.cursor_column = 5;
+  text.cursor_row = 7;
+  ScreenState hidden = text, teletype = text, picture = graphics(0x13, 320, 200);
+  hidden.cursor_shown = false;
+  teletype.mode = 0x12;
+  const FrameRect run{90, 32, 27, 16}, last{711, 384, 9, 16}, cursor{45, 112, 9, 16};
+  Blink on{true, true}, cursor_off{false, true}, text_off{true, false}, both_off{false, false};
+  struct Case {
+    const char* name;
+    const ScreenState& state;
+    Blink before, after;
+    std::vector<FrameRect> damage;
+  } cases[] = {
+      {"the same phase", text, on, on, {}},
+      {"the cursor", text, on, cursor_off, {cursor}},
+      {"blinking text", text, cursor_off, both_off, {run, last}},
+      {"both", text, both_off, on, {run, last, cursor}},
+      {"a hidden cursor", hidden, text_off, both_off, {}},
+      {"a hidden cursor, blinking text", hidden, on, both_off, {run, last}},
+      {"a teletype screen", teletype, on, both_off, {}},
+      {"a graphics screen", picture, on, both_off, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(blink_damage(c.state, c.before, c.after), c.damage) << c.name;
+}
+
+// Redrawing only the blink's damage leaves the text screen as a whole redraw in the new phase
+// draws it, from every phase to every other.
+TEST(WindowDamage, RedrawingTheBlinkDamageAloneGivesTheWholeRedraw) {
+  ScreenState text;
+  std::mt19937 random(11);
+  for (auto& row : text.cells)
+    for (auto& cell : row) {
+      cell[0] = static_cast<std::uint8_t>(random());
+      cell[1] = static_cast<std::uint8_t>(random());
+    }
+  text.cursor_column = 79;
+  text.cursor_row = 24;
+  text.cells[24][79][1] = 0x17;  // the cursor on a cell that does not blink
+  Size size = frame_size(text);
+  const Blink phases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (Blink before : phases)
+    for (Blink after : phases) {
+      std::vector<std::uint32_t> window(size.width * size.height), whole(size.width * size.height);
+      draw_screen(text, before, window.data(), size.width);
+      draw_text_rects(text, after, blink_damage(text, before, after), window.data(), size.width);
+      draw_screen(text, after, whole.data(), size.width);
+      EXPECT_EQ(window, whole) << before.cursor_on << before.text_on << " to " << after.cursor_on << after.text_on;
+    }
+}
