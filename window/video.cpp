@@ -48,6 +48,7 @@ class Video {
   void show(Blink blink);
   bool take_surface();
   void draw_frame(Blink blink);
+  void send(const std::vector<FrameRect>& rects);
   void place();
   SDL_Rect scale(FrameRect rect);
 
@@ -308,10 +309,9 @@ void Video::apply_mouse_cursor() {
   cursor_shown_ = wanted;
 }
 
-// The whole window when its size, the mode or a text screen's blink changed; otherwise only the
-// changed parts, or the same picture again where the window lost it.
+// The whole window when its size or the mode changed; otherwise only the changed parts, or the
+// text cells that blink, or the same picture again where the window lost it.
 void Video::show(Blink blink) {
-  if (!shown_.graphics && !(blink == drawn_blink_) && !link_.hack) whole_ = true;
   if (!damage_.empty() && (!shown_.graphics || !(frame_size(shown_) == frame_pixels_))) whole_ = true;
   if (!take_surface()) return;
   if (whole_ || !frame_pixels_.width) {
@@ -320,19 +320,31 @@ void Video::show(Blink blink) {
     if (staging_) SDL_FillRect(staging_, nullptr, 0xFF000000u);
     scale({0, 0, frame_pixels_.width, frame_pixels_.height});
     SDL_UpdateWindowSurface(window_);
-  } else if (!damage_.empty()) {
-    updated_.clear();
-    draw_graphics_rects(shown_, damage_, frame_.data(), frame_pixels_.width);
-    for (const FrameRect& rect : damage_) {
-      SDL_Rect placed = scale(rect);
-      if (placed.w > 0 && placed.h > 0) updated_.push_back(placed);
+  } else {
+    if (!damage_.empty()) {
+      draw_graphics_rects(shown_, damage_, frame_.data(), frame_pixels_.width);
+    } else if (!shown_.graphics && !link_.hack && !(blink == drawn_blink_)) {
+      damage_ = blink_damage(shown_, drawn_blink_, blink);
+      draw_text_rects(shown_, blink, damage_, frame_.data(), frame_pixels_.width);
+      drawn_blink_ = blink;
     }
-    if (!updated_.empty()) SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
-  } else if (exposed_) {
-    SDL_UpdateWindowSurface(window_);
+    send(damage_);
   }
   whole_ = exposed_ = false;
   damage_.clear();
+}
+
+// The drawn rectangles into the surface and on to the screen; all of it where the window lost it.
+void Video::send(const std::vector<FrameRect>& rects) {
+  updated_.clear();
+  for (const FrameRect& rect : rects) {
+    SDL_Rect placed = scale(rect);
+    if (placed.w > 0 && placed.h > 0) updated_.push_back(placed);
+  }
+  if (exposed_)
+    SDL_UpdateWindowSurface(window_);
+  else if (!updated_.empty())
+    SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
 }
 
 // The window's surface, anew after every change of the window's size.
