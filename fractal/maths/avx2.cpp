@@ -16,5 +16,6 @@ Quad sqrt_quad(Quad v) { return (Quad)_mm256_sqrt_pd((__m256d)v); }
 
 }  // namespace
 
-// Two groups in flight: measured, more gain nothing, sixteen registers being all.
-MathsCore maths_avx2_core() { return kernel_core<2>(MathsIsa::Avx2Fma, "avx2+fma", MathsFamily::Fused); }
+// Four groups in flight: measured, two and eight are slower; each sine call spills the registers
+// anyway, and more independent calls overlap in the processor.
+MathsCore maths_avx2_core() { return kernel_core<4>(MathsIsa::Avx2Fma, "avx2+fma", MathsFamily::Fused); }

@@ -22,4 +22,5 @@ Octo sqrt_octo(Octo v) { return (Octo)_mm512_mask_sqrt_pd((__m512d)v, 0xFF, (__m
 
 }  // namespace
 
-MathsCore maths_avx512_core() { return kernel_core<2, Octo>(MathsIsa::Avx512, "avx512", MathsFamily::Fused); }
+// Four groups of eight lanes, the 32 pixels of the map's stop check: measured, two are slower.
+MathsCore maths_avx512_core() { return kernel_core<4, Octo>(MathsIsa::Avx512, "avx512", MathsFamily::Fused); }

@@ -187,17 +187,20 @@ void estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint1
       for (int g = 0; g < G; ++g) sum[g] -= logarithm(ratios[k][g]);
     waiting = 0;
   };
+  // Every group's main orbit first: their sines need no square root or division of the step
+  // before, whose latency they hide.
   for (int i = skip + 1; i <= total; ++i) {
+    Pair<V> next[G], second[G];
+    for (int g = 0; g < G; ++g) next[g] = formula_orbit_step<F>(a[g], b[g], c, d, x[g], y[g]);
+    for (int g = 0; g < G; ++g) second[g] = formula_orbit_step<F>(a[g], b[g], c, d, xe[g], ye[g]);
     for (int g = 0; g < G; ++g) {
-      Pair<V> next = formula_orbit_step<F>(a[g], b[g], c, d, x[g], y[g]);
-      Pair<V> second = formula_orbit_step<F>(a[g], b[g], c, d, xe[g], ye[g]);
-      x[g] = next.x;
-      y[g] = next.y;
-      V dx = second.x - next.x, dy = second.y - next.y;
+      x[g] = next[g].x;
+      y[g] = next[g].y;
+      V dx = second[g].x - next[g].x, dy = second[g].y - next[g].y;
       V r = distance / nonzero(root(dx * dx + dy * dy));
       // Back to distance e from the main point, in the direction of the drift.
-      xe[g] = next.x + dx * r;
-      ye[g] = next.y + dy * r;
+      xe[g] = next[g].x + dx * r;
+      ye[g] = next[g].y + dy * r;
       ratios[waiting][g] = r;
     }
     if (++waiting == waiting_steps) sum_waiting();
