@@ -102,7 +102,7 @@ double rate(const Mode& mode, MathsIsa isa, int threads) {
   auto found = rates.find({mode.name, isa, threads});
   if (found != rates.end()) return found->second;
   std::vector<std::uint8_t> screen(pixels_of(mode));
-  use_maths_isa(isa);
+  if (threads) use_maths_isa(isa);
   const auto start = Clock::now();
   threads ? map_rows(mode, threads, screen) : reference_rows(mode, screen);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
