@@ -70,6 +70,22 @@ double plain_attractor_seconds(int width, int height) {
   return seconds_since(start);
 }
 
+// The orbit alone through the core's step, with nothing plotted and no key test: the bound of
+// the loop above, its steps one long chain of sines.
+double orbit_alone_seconds() {
+  const ImageParameters& p = image;
+  const auto step = maths.step;
+  double x = p.x0, y = p.y0;
+  const auto start = Clock::now();
+  for (long pass = 1; pass <= attractor_steps; ++pass) {
+    Point next = step(p.formula, p.a, p.b, p.c, p.d, x, y);
+    x = next.x;
+    y = next.y;
+  }
+  benchmark::DoNotOptimize(x + y);
+  return seconds_since(start);
+}
+
 // An interactive picture that a key ends after the given steps; the key after it declines the save.
 void power_on_for(long steps) {
   PlatformConfig config;
@@ -92,7 +108,7 @@ void render_attractor_max(benchmark::State& state) {
     return;
   }
   use_maths_isa(isa);
-  double plain = 1e9, ours = 1e9;
+  double plain = 1e9, ours = 1e9, alone = 1e9;
   for (auto _ : state) {
     state.PauseTiming();
     power_on_for(attractor_steps);
@@ -105,12 +121,14 @@ void render_attractor_max(benchmark::State& state) {
     state.PauseTiming();
     platform_stop();
     plain = std::min(plain, plain_attractor_seconds(video.width, video.height));
+    alone = std::min(alone, orbit_alone_seconds());
     state.ResumeTiming();
   }
   state.SetLabel(std::string(maths.name) + (mode == 0x13 ? " 13h" : " 107h"));
   state.counters["steps_per_s"] = attractor_steps / ours;
   state.counters["plain_steps_per_s"] = attractor_steps / plain;
   state.counters["attractor_vs_plain"] = plain / ours;
+  state.counters["orbit_alone_vs_plain"] = plain / alone;
   use_maths_isa(best_maths_isa());
 }
 
@@ -160,6 +178,12 @@ double plain_row_seconds() {
 
 void estimator_per_pixel(benchmark::State& state) {
   const int lanes = static_cast<int>(state.range(1));
+  const auto isa = static_cast<MathsIsa>(state.range(2));
+  if (!maths_isa_available(isa)) {
+    state.SkipWithError("this build or the processor lacks this instruction set");
+    return;
+  }
+  use_maths_isa(isa);
   image = ImageParameters{};
   image.formula = static_cast<std::int16_t>(state.range(0));
   image.c = 0.9;
@@ -200,6 +224,7 @@ void estimator_per_pixel(benchmark::State& state) {
   state.counters["pixels_per_s"] = row_pixels / ours;
   state.counters["plain_pixels_per_s"] = row_pixels / plain;
   state.counters["estimator_vs_plain"] = plain / ours;
+  use_maths_isa(best_maths_isa());
 }
 
 }  // namespace
@@ -216,7 +241,10 @@ BENCHMARK(render_attractor_max)
     ->Args({0x13, int(MathsIsa::Purec)})
     ->Args({0x13, int(MathsIsa::Libm)})
     ->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The estimator on the fused cores, whose bits the pictures have (those missing here are passed over).
 BENCHMARK(estimator_per_pixel)
-    ->ArgsProduct({{Standard, Alpha, Beta, Gamma}, {0, 4, 1}})
+    ->ArgsProduct({{Standard, Alpha, Beta, Gamma},
+                   {0, 4, 1},
+                   {int(MathsIsa::Avx512), int(MathsIsa::Avx2Fma), int(MathsIsa::AdvSimd)}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
