@@ -1,6 +1,6 @@
 // The maths core against plain loops with the C library's sine, each ratio measured in the
-// same run: render_attractor's whole loop, and the map's estimator a row at a time (as the map
-// calls it), four pixels at a time and one.
+// same run: render_attractor's whole loop (beside the orbit alone through the same step), and
+// the map's estimator a row at a time (as the map calls it), four pixels at a time and one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
