@@ -1,9 +1,10 @@
 #pragma once
-// The formula steps and the estimator, written once for one lane (double) and four (Quad).
+// The formula steps and the estimator, written once for one lane (double), four (Quad) and,
+// where the vectors hold them, eight (Octo).
 // Each instruction set's file includes this and then defines, for its own functions: sin_one,
 // sin_quad, log_one, log_quad and sqrt_quad; a file whose vectors hold eight doubles defines
 // KERNELS_EIGHT_LANES first, and sin_octo, log_octo and sqrt_octo too, for the map's many
-// orbits (Octo). Everything here is local to that file.
+// orbits. Everything here is local to that file.
 // Plain C++20 and GCC's vector extension, which clang has too (libc++ 13 is enough).
 #include <algorithm>
 #include <cmath>
