@@ -28,8 +28,9 @@ struct Mode {
   int rows;  // measured rows, spread evenly down the screen, so that a run stays short
 };
 // Whole rounds of rows for all threads, so that no thread idles at the end of a short run.
-// Several rounds, so that starting the threads and the last round's stragglers weigh little.
-const Mode modes[] = {{"13h", 320, 200, 200}, {"107h", 1280, 1024, std::min(1024, 6 * hardware_threads())}};
+// Several rounds, so that starting the threads and the last round's stragglers weigh little:
+// in 13h each row four times, since the whole screen takes all threads only a few milliseconds.
+const Mode modes[] = {{"13h", 320, 200, 800}, {"107h", 1280, 1024, std::min(1024, 6 * hardware_threads())}};
 
 MapFrame frame_of(const Mode& mode) { return {Standard, 1.0, 1.0, 0.1, 0.1, mode.width, mode.height}; }
 int sample_row(const Mode& mode, int i) { return i * mode.height / mode.rows; }
