@@ -59,6 +59,7 @@ class Plotter {
 // Key tests skipped at a time once the back end has said no: few enough for a prompt answer.
 constexpr long quiet_span = 256;
 
+#ifndef __EMSCRIPTEN__
 // Steps the orbit until a key is waiting or, in automatic mode, the limit is reached.
 // Returns whether a key ended it; counts the formula steps computed.
 bool iterate(std::int64_t& steps) {
@@ -106,6 +107,82 @@ bool iterate(std::int64_t& steps) {
   steps += computed;
   return false;
 }
+#else
+// The page's loop, with the same steps, plots and key tests. The steps between two key tests
+// run in a function of their own that never yields, so that the page's unwinding leaves it
+// uninstrumented (ASYNCIFY_REMOVE in browser/CMakeLists.txt) and the step is a plain call.
+struct Orbit {
+  Point (*step)(std::int16_t formula, double a, double b, double c, double d, double x, double y);
+  std::int16_t formula;
+  double a, b, c, d, xmin, ymin, sx, sy;
+  int width, height;
+  bool automatic;
+  double x, y;
+  std::int32_t iteration_counter;
+  std::int64_t computed;
+  Plotter plotter;
+};
+
+// `quiet` steps whose key tests are skipped, then the one whose test is made; false when the
+// automatic limit comes first.
+[[gnu::noinline]] bool page_steps(Orbit& orbit, long quiet) {
+  const auto step = orbit.step;
+  const std::int16_t formula = orbit.formula;
+  const double a = orbit.a, b = orbit.b, c = orbit.c, d = orbit.d, xmin = orbit.xmin, ymin = orbit.ymin;
+  const double sx = orbit.sx, sy = orbit.sy;
+  const int width = orbit.width, height = orbit.height;
+  const bool automatic = orbit.automatic;
+  double x = orbit.x, y = orbit.y;
+  std::int32_t iteration_counter = orbit.iteration_counter;
+  std::int64_t computed = orbit.computed;
+  Plotter plotter = orbit.plotter;  // a local, which no store into the screen can be
+  bool more = true;
+  for (;;) {
+    if (iteration_counter < plotting_starts) ++iteration_counter;
+    if (automatic && ++iteration_counter == automatic_limit) {
+      more = false;
+      break;
+    }
+    std::int16_t col, row;
+    bool on_screen = screen_cell(x - xmin, sx, width, col) && screen_cell(y - ymin, sy, height, row);
+    Point next = step(formula, a, b, c, d, x, y);
+    ++computed;
+    x = next.x;
+    y = next.y;
+    if (on_screen && iteration_counter >= plotting_starts) plotter.plot(col, row);
+    if (quiet == 0) break;
+    --quiet;
+  }
+  orbit.x = x;
+  orbit.y = y;
+  orbit.iteration_counter = iteration_counter;
+  orbit.computed = computed;
+  orbit.plotter = plotter;
+  return more;
+}
+
+bool iterate(std::int64_t& steps) {
+  const ImageParameters& p = image;
+  Orbit orbit{maths.step, p.formula, p.a, p.b, p.c, p.d, p.xmin, p.ymin,
+              video.width / (p.xmax - p.xmin), video.height / (p.ymax - p.ymin), video.width, video.height,
+              automatic_mode != 0, p.x0, p.y0, 0, 0, Plotter()};
+  long quiet = 0;
+  while (page_steps(orbit, quiet)) {
+    if (kb_hit()) {
+      steps += orbit.computed;
+      return true;
+    }
+    quiet = 0;
+    if (!orbit.automatic) {
+      quiet = kb_quiet_tests(quiet_span);
+    } else if (orbit.iteration_counter >= plotting_starts) {
+      quiet = kb_quiet_tests(std::min<long>(quiet_span, automatic_limit - 1 - orbit.iteration_counter));
+    }
+  }
+  steps += orbit.computed;
+  return false;
+}
+#endif
 
 // Reads the key that ended the loop and every key behind it; the last one decides.
 int drain_keys(bool key_ended) {
