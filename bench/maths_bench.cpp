@@ -229,9 +229,12 @@ void estimator_per_pixel(benchmark::State& state) {
 
 }  // namespace
 
-// Modes 13h and 107h on the best instruction set of each architecture, then 13h on the others
-// (those this build or processor lacks report an error and are passed over).
+// Modes 13h and 107h on the best instruction sets of each architecture (AVX-512, the start-up
+// choice where the processor has it, and AVX2+FMA), then 13h on the others (those this build or
+// processor lacks report an error and are passed over).
 BENCHMARK(render_attractor_max)
+    ->Args({0x13, int(MathsIsa::Avx512)})
+    ->Args({0x107, int(MathsIsa::Avx512)})
     ->Args({0x13, int(MathsIsa::Avx2Fma)})
     ->Args({0x107, int(MathsIsa::Avx2Fma)})
     ->Args({0x13, int(MathsIsa::Avx)})
