@@ -81,8 +81,9 @@ bool iterate(std::int64_t& steps) {
     if (iteration_counter < plotting_starts) ++iteration_counter;
     if (automatic && ++iteration_counter == automatic_limit) break;
     // The cell of the point before the step, found before it so that only the new point
-    // outlives the call.
-    std::int16_t col, row;
+    // outlives the call. Zero where it is off the screen, where GCC under ThreadSanitizer
+    // cannot see that it is never read.
+    std::int16_t col = 0, row = 0;
     bool on_screen = screen_cell(x - xmin, sx, width, col) && screen_cell(y - ymin, sy, height, row);
     Point next = step(formula, a, b, c, d, x, y);
     ++computed;
@@ -143,7 +144,7 @@ struct Orbit {
       more = false;
       break;
     }
-    std::int16_t col, row;
+    std::int16_t col = 0, row = 0;
     bool on_screen = screen_cell(x - xmin, sx, width, col) && screen_cell(y - ymin, sy, height, row);
     Point next = step(formula, a, b, c, d, x, y);
     ++computed;
