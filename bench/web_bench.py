@@ -14,7 +14,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 import cdp  # noqa: E402
 
-NATIVE, WEB, ROUNDS = sys.argv[1], sys.argv[2], int(sys.argv[3])
+NATIVE, WEB, ROUNDS = sys.argv[1], os.path.join(sys.argv[2], "page"), int(sys.argv[3])  # the served folder
 DEFAULTS = ["d", "<Enter>", "<Enter>"] + list("aaaa") + ["<Enter>"] * 8
 # Mode 101h: the Standard defaults' attractor, and a Gamma map.
 ATTRACTOR = ["t", "<Esc>", "b"] + DEFAULTS + ["a"]

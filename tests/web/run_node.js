@@ -1,5 +1,5 @@
 // Runs the web build headless under node, in the current directory, with its exit code:
-//   node --no-experimental-fetch run_node.js build-web/velmorix.js --headless ARGS...
+//   node --no-experimental-fetch run_node.js build-web/page/velmorix.js --headless ARGS...
 'use strict';
 const path = require('path');
 const createVelmorix = require(path.resolve(process.argv[2]));

@@ -21,6 +21,7 @@ import screens  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NATIVE, WEB = [os.path.abspath(d) if d else None for d in (sys.argv[1:3] + [None, None])[:2]]
+PAGE = os.path.join(WEB, "page") if WEB else None  # the page's folder, the only one served
 FONT = os.environ.get("VELMORIX_FONT", "/usr/share/consolefonts/default8x16.psf.gz")
 STANDARD_DEFAULTS = "d<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>"
 # Mode 13h, Gamma, a map: the keys up to its start, each read where the one before left the program.
@@ -33,7 +34,7 @@ AUTOMATIC_SECONDS = 250000 / 30000        # an automatic picture's steps at the 
 def node_missing():
     if not shutil.which("node"):
         return "node is not installed"
-    if not os.path.exists(os.path.join(WEB, "velmorix.js")):
+    if not os.path.exists(os.path.join(PAGE, "velmorix.js")):
         return "no web build in " + WEB
     return None
 
@@ -49,7 +50,7 @@ def run_native(arguments, cwd):
 def run_node(arguments, cwd):
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
     command = ["node", "--no-experimental-fetch", os.path.join(SOURCE, "tests", "web", "run_node.js"),
-               os.path.join(WEB, "velmorix.js")] + arguments
+               os.path.join(PAGE, "velmorix.js")] + arguments
     return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=300, env=env)
 
 
@@ -117,7 +118,7 @@ class Page(unittest.TestCase):
             cls.reason = "no gif2rgb (giflib-tools)"
         if cls.reason:
             return
-        handler = functools.partial(Quiet, directory=WEB)
+        handler = functools.partial(Quiet, directory=PAGE)
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.base = "http://127.0.0.1:%d/velmorix.html" % cls.server.server_address[1]
@@ -224,6 +225,10 @@ class Page(unittest.TestCase):
 
     def test_title_then_keys_reach_the_help_the_menu_and_the_dialogue(self):
         self.open()
+        icon = self.browser.evaluate("fetch(document.querySelector('link[rel=icon]').href)"
+                                     ".then(r => r.ok && r.headers.get('Content-Type'))")
+        self.assertEqual(icon, "image/png", "the program's icon as the page's")
+        self.assertFalse(os.path.exists(os.path.join(PAGE, "CMakeCache.txt")), "the page's folder is its own")
         self.drive(["t", "<Esc>", "b", "d", "<Enter>", "<Enter>", "a"], 7)
 
     def press(self, key):
