@@ -29,6 +29,8 @@ MAP_KEYS = ["t", "<Esc>", "a", "c", "<Enter>", "<Enter>", "a", "b", "a", "x"]
 # Mode 101h, the Standard formula's defaults, a picture started.
 PICTURE_KEYS = ["t", "<Esc>", "b", "d", "<Enter>", "<Enter>"] + list("aaaa") + ["<Enter>"] * 8 + ["a"]
 AUTOMATIC_SECONDS = 250000 / 30000        # an automatic picture's steps at the shows' pace
+# A laptop's, two desktops' and a phone's viewports.
+VIEWPORTS = [(1280, 800), (1366, 768), (1920, 1080), (412, 915)]
 
 
 def node_missing():
@@ -184,6 +186,23 @@ class Page(unittest.TestCase):
                     lines.append((event["params"]["timestamp"] / 1000.0, text))
         return lines
 
+    def assert_in_view(self, moment, element=None):
+        """At each viewport, the canvas at 4:3 wholly inside it, and the element too."""
+        for width, height in VIEWPORTS:
+            self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                              deviceScaleFactor=1, mobile=False)
+            for name in ["screen"] + ([element] if element else []):
+                left, top, right, bottom = self.browser.evaluate(
+                    "(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+                    " return [r.left, r.top, r.right, r.bottom]; })()" % name)
+                where = "%s at %dx%d, %s" % (name, width, height, moment)
+                self.assertTrue(0 <= left < right <= width and 0 <= top < bottom <= height,
+                                "%s: %s outside the viewport" % (where, (left, top, right, bottom)))
+                if name == "screen":
+                    self.assertAlmostEqual((right - left) * 3, (bottom - top) * 4, delta=4, msg=where)
+                    self.assertGreater(right - left, width * 0.8 if width < height else 0.5 * height,
+                                       "%s: the canvas takes the room there is" % where)
+
     def wait_console(self, prefix, count, seconds):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -292,13 +311,19 @@ class Page(unittest.TestCase):
         self.wait_console("stats: kind=map", 1, 120)
         self.press("<Tab>")
         self.download("velmori1.gif")
+        self.assertTrue(self.browser.wait_for("document.querySelectorAll('#saved a').length === 1", 5))
+        self.assert_in_view("with a saved file's link")
         # The grid prompt, the save's result, the summary; the menu's Esc; the exit picture's key.
         for key in ["n", "z", "z", "z", "<Esc>", "q"]:
             time.sleep(0.6)
             self.press(key)
         self.assertTrue(self.browser.wait_for("getComputedStyle(document.getElementById('ended')).display !== 'none'",
                                               20), "the page offers to start again")
-        self.browser.evaluate("document.getElementById('again').click()")
+        self.assert_in_view("after the end", "again")
+        self.assertEqual(self.browser.evaluate("document.activeElement.id"), "again", "Start again has the focus")
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=860, deviceScaleFactor=1,
+                          mobile=False)
+        self.press("<Enter>")
         self.drive(MAP_KEYS, len(MAP_KEYS))
         self.wait_console("stats: kind=map", 2, 120)
         self.press("<Tab>")
