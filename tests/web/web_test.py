@@ -329,9 +329,29 @@ class Page(unittest.TestCase):
         self.press("<Tab>")
         self.download("velmori2.gif")
 
+    def test_a_refused_speed_puts_the_programs_own_message_on_the_page(self):
+        for value in ("0", "-5", "abc", "1e5", "99999999999"):
+            with self.subTest(value):
+                refusal = run_native(["--headless", "--speed=" + value], self.work).stderr.splitlines()[0]
+                self.open("?speed=" + value)
+                self.assertTrue(self.browser.wait_for(
+                    "getComputedStyle(document.getElementById('refused')).display !== 'none'", 20), "a message")
+                shown = self.browser.evaluate("document.getElementById('refused').innerText")
+                self.assertIn(refusal, shown)
+                self.assertNotIn("usage", shown)
+                self.assertTrue(self.browser.evaluate("document.getElementById('defaults').href")
+                                .endswith("/velmorix.html"), "a way on with the defaults")
+                self.assert_in_view("refused", "refused")
+                self.browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=860,
+                                  deviceScaleFactor=1, mobile=False)
+
     def test_an_automatic_picture_takes_its_time_at_the_default_pace(self):
         self.open("?a&stats")
         lines = self.wait_console("stats: kind=attractor", 2, 60)
+        kinds = {event["params"]["type"] for event in self.browser.events
+                 if event.get("method") == "Runtime.consoleAPICalled"
+                 and str(event["params"]["args"][0].get("value", "")).startswith("stats:")}
+        self.assertEqual(kinds, {"log"}, "the figures are ordinary console lines")
         (first_at, first), (second_at, second) = lines[:2]
         seconds = float(second.split("seconds=")[1].split()[0])
         print("\n  automatic picture: %.2f s by the program, %.2f s between its end and the one before"
