@@ -34,6 +34,9 @@ TEST(RowPool, AnExceptionStopsAndJoinsWorkersThatWouldNeverFinish) {
       return false;
     });
     for (int row = 0; row < 3; ++row) pool.row(row);
+    // Once a worker is inside a row that never ends: on a busy machine the workers may not have
+    // reached one yet when the first rows are shown.
+    while (running.load() == 0) std::this_thread::yield();
     throw std::runtime_error("the window was closed");
   } catch (const std::runtime_error&) {
   }
