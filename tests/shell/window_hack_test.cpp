@@ -106,6 +106,15 @@ Look look(const Screenshot& shot) {
   return seen;
 }
 
+// The pixels that differ between two shots of one size.
+long changed_pixels(const Screenshot& a, const Screenshot& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  long changed = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); i += 3)
+    changed += a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] || a.pixels[i + 2] != b.pixels[i + 2];
+  return changed;
+}
+
 // Waits up to 20 seconds for a screenshot that shows it.
 bool wait_for(ForeignWindow& window, HackRun& run, const std::function<bool(const Look&)>& shown, Look& last) {
   for (auto end = Clock::now() + 20s * patience_factor(); Clock::now() < end && run.running();) {
@@ -129,9 +138,13 @@ TEST(HackWindow, DrawsADevelopingPictureIntoTheWindowItIsGivenAndEndsAtSigterm) 
   ASSERT_TRUE(wait_for(window, run, [](const Look& l) { return painted(l, 50); }, first))
       << "a picture in black margins: lit " << first.lit << ", not black outside " << first.outside << "\n"
       << run.errors();
+  // Each visit steps a pixel one shade on, so the picture changes though an attractor of few
+  // pixels has soon lit all it ever lights.
+  const Screenshot before = window.screenshot();
   std::this_thread::sleep_for(2s);
-  Look later = look(window.screenshot());
-  EXPECT_GT(later.lit, first.lit) << "the picture develops";
+  const Screenshot after = window.screenshot();
+  Look later = look(after);
+  EXPECT_GT(changed_pixels(before, after), 0) << "the picture develops";
   EXPECT_EQ(later.outside, 0);
   EXPECT_EQ(window.mapped_top_levels(), 1) << "no window of velmorix's own";
 
