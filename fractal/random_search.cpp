@@ -40,9 +40,11 @@ double random_unit() {
   return coarse + random_int(30519) / 1000000000.0;
 }
 
-void choose_random_parameters() {
+void choose_random_parameters() { choose_seeded_parameters(static_cast<std::uint16_t>(clock_seconds())); }
+
+void choose_seeded_parameters(std::uint16_t seed) {
   ImageParameters& p = image;
-  rand_seed(static_cast<std::uint16_t>(clock_seconds()));
+  rand_seed(seed);
   p.formula = static_cast<std::int16_t>(random_int(32767) % 4 + 1);
   const Window& w = window_presets[p.formula - 1];
   p.xmin = w.xmin;

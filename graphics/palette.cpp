@@ -1,11 +1,21 @@
 // The attractor ramps and the Lyapunov map scale, written to the DAC.
 #include "graphics/palette.h"
 
+#include "platform/default_palette.h"
 #include "platform/video.h"
 
 namespace {
 
+// Where the ramps go: the DAC, or a table of the caller's.
+std::uint8_t (*table)[3] = nullptr;
+
 void entry(int index, int red, int green, int blue) {
+  if (table) {
+    table[index][0] = static_cast<std::uint8_t>(red);
+    table[index][1] = static_cast<std::uint8_t>(green);
+    table[index][2] = static_cast<std::uint8_t>(blue);
+    return;
+  }
   dac_write(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
             static_cast<std::uint8_t>(blue));
 }
@@ -39,9 +49,7 @@ void lyapunov_scale() {
   }
 }
 
-}  // namespace
-
-void load_palette(std::int16_t colour_scheme, std::int16_t background) {
+void load_ramps(std::int16_t colour_scheme, std::int16_t background) {
   int a = background == LightGrey ? 5 : 0;
   switch (colour_scheme) {
     case Blue: blue_ramp(a); break;
@@ -51,4 +59,15 @@ void load_palette(std::int16_t colour_scheme, std::int16_t background) {
     default: break;
   }
   entry(LightGrey, 50, 50, 55);
+}
+
+}  // namespace
+
+void load_palette(std::int16_t colour_scheme, std::int16_t background) { load_ramps(colour_scheme, background); }
+
+void picture_palette(std::int16_t colour_scheme, std::int16_t background, std::uint8_t dac[256][3]) {
+  default_palette(dac);
+  table = dac;
+  load_ramps(colour_scheme, background);
+  table = nullptr;
 }
