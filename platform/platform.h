@@ -43,6 +43,7 @@ struct PlatformConfig {
   // Both back ends.
   bool stats = false;
   long speed = speed_unset;  // keyboard tests a second, or one of the settings above
+  std::string history_file;  // the automatic pictures' lines; empty: the window's default, else none
 };
 
 // Reads a key script; on error returns false and says which token at which position.
