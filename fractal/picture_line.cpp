@@ -1,6 +1,7 @@
 #include "fractal/picture_line.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -21,9 +22,13 @@ void add(std::string& line, const char* name, const char* value) {
 }  // namespace
 
 std::string exact_number(double value) {
+  // The fewest digits that read back to the same bits; 17 always do.
   char text[32];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
 }
 
 const char* formula_option_name(std::int16_t formula) {
@@ -59,16 +64,4 @@ std::string picture_options(const ImageParameters& p) {
   add(line, "colours", colours_option_name(p.colour_scheme));
   if (!map) add(line, "background", background_option_name(p.background));
   return line;
-}
-
-std::string picture_history_path(const char* state_home, const char* home) {
-  std::string base;
-  if (state_home && *state_home == '/') {
-    base = state_home;
-  } else if (home && *home) {
-    base = std::string(home) + "/.local/state";
-  } else {
-    return {};
-  }
-  return base + "/velmorix/history";
 }

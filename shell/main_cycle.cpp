@@ -5,10 +5,12 @@
 #include "fractal/attractor.h"
 #include "fractal/image_parameters.h"
 #include "fractal/lyapunov_map.h"
+#include "fractal/picture_line.h"
 #include "fractal/random_search.h"
 #include "fractal/run_flags.h"
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
+#include "platform/history.h"
 #include "shell/environment_checks.h"
 #include "shell/program.h"
 
@@ -18,6 +20,7 @@ void obtain_parameters() {
   if (automatic_mode) {
     video.mode = vesa_present ? 0x101 : 0x13;
     choose_random_parameters();
+    history_record(picture_options(image));  // for a poster of it later
     return;
   }
   if (!vesa_present) vesa_missing_notice();

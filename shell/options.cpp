@@ -43,7 +43,7 @@ const std::set<std::string> flag_names{"--headless", "--no-vesa", "--windows",  
                                        "--help",     "--version", "--fullscreen", "--root"};
 const std::set<std::string> valued_names{"--vesa-modes", "--vram-kb", "--window-kb", "--granularity-kb", "--clock",
                                          "--keys",       "--keys-file", "--dump",    "--sound-log",
-                                         "--speed",    "--threads",   "--window-id"};
+                                         "--speed",    "--threads",   "--window-id", "--history"};
 
 // X resource ids have their top three bits clear; XScreenSaver writes them in hex, xsecurelock
 // in decimal.
@@ -131,9 +131,9 @@ struct Parser {
     } else if (name == "--keys-file") {
       if (!read_file(value, keys)) return fail("velmorix: cannot read the key script file '" + value + "'");
       keys_given = true;
-    } else if (name == "--dump" || name == "--sound-log") {
+    } else if (name == "--dump" || name == "--sound-log" || name == "--history") {
       if (value.empty()) return fail("velmorix: " + name + " needs a path");
-      (name == "--dump" ? config.dump_dir : config.sound_log) = value;
+      (name == "--dump" ? config.dump_dir : name == "--sound-log" ? config.sound_log : config.history_file) = value;
     } else {
       return fail("velmorix: unknown option '" + name + "'");
     }
@@ -211,6 +211,8 @@ const char* usage_text() {
          "                       window: a screen saver for XScreenSaver and xsecurelock\n"
          "  --window-id=ID       draw automatic pictures into this X window (hex or decimal)\n"
          "  --fullscreen         start in fullscreen (Alt+Enter toggles)\n"
+         "  --history=FILE       keep the newest 1000 automatic pictures' options in FILE\n"
+         "                       (default in the window: ~/.local/state/velmorix/history)\n"
          "  --stats              one line of figures per picture on stderr\n"
          "  --speed=auto|max|N   key tests a second: auto paces the title and automatic\n"
          "                       pictures at 30000 (default in the window; headless: max)\n"

@@ -24,7 +24,8 @@ using Clock = std::chrono::steady_clock;
 class HackRun {
  public:
   HackRun(const std::string& display, std::vector<std::string> arguments) {
-    err_ = temporary_directory("hack") + "/stderr.txt";
+    const std::string state = temporary_directory("hack");
+    err_ = state + "/stderr.txt";
     const std::vector<std::string> command = program_command();
     arguments.insert(arguments.begin(), command.begin(), command.end());
     std::vector<char*> argv;
@@ -35,6 +36,7 @@ class HackRun {
       int fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 2);
       setenv("DISPLAY", display.c_str(), 1);
+      setenv("XDG_STATE_HOME", state.c_str(), 1);  // not the user's picture history
       unsetenv("SDL_AUDIODRIVER");  // the hack opens no sound at all
       // Under the sanitizers, the list of leaks suppressed would be the only thing said.
       const char* lsan = std::getenv("LSAN_OPTIONS");

@@ -60,6 +60,7 @@ class WindowRun {
     if (pid_ == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("DISPLAY", display.c_str(), 1);
+      setenv("XDG_STATE_HOME", dir.c_str(), 1);  // the picture history in the run's own folder
       execv(argv[0], argv.data());
       _exit(127);
     }
