@@ -59,129 +59,117 @@ class Plotter {
 // Key tests skipped at a time once the back end has said no: few enough for a prompt answer.
 constexpr long quiet_span = 256;
 
-#ifndef __EMSCRIPTEN__
-// Steps the orbit until a key is waiting or, in automatic mode, the limit is reached.
-// Returns whether a key ended it; counts the formula steps computed.
-bool iterate(std::int64_t& steps) {
-  // Locals, not the records: a store into the screen could otherwise be any of them.
-  const ImageParameters& p = image;
-  const auto step = maths.step;
-  const std::int16_t formula = p.formula;
-  const double a = p.a, b = p.b, c = p.c, d = p.d, xmin = p.xmin, ymin = p.ymin;
-  const int width = video.width, height = video.height;
-  const double sx = width / (p.xmax - p.xmin);
-  const double sy = height / (p.ymax - p.ymin);
-  const bool automatic = automatic_mode;
-  double x = p.x0, y = p.y0;
-  Plotter plotter;
-  std::int32_t iteration_counter = 0;
-  std::int64_t computed = 0;
-  long quiet = 0;  // key tests that need not ask the back end
-  for (;;) {
-    if (iteration_counter < plotting_starts) ++iteration_counter;
-    if (automatic && ++iteration_counter == automatic_limit) break;
-    // The cell of the point before the step, found before it so that only the new point
-    // outlives the call. Zero where it is off the screen, where GCC under ThreadSanitizer
-    // cannot see that it is never read.
-    std::int16_t col = 0, row = 0;
-    bool on_screen = screen_cell(x - xmin, sx, width, col) && screen_cell(y - ymin, sy, height, row);
-    Point next = step(formula, a, b, c, d, x, y);
-    ++computed;
-    x = next.x;
-    y = next.y;
-    if (on_screen && iteration_counter >= plotting_starts) plotter.plot(col, row);
-    if (quiet > 0) {
-      --quiet;
-      continue;
-    }
-    if (kb_hit()) {
-      steps += computed;
-      return true;
-    }
-    // Never more than the passes left: every test skipped must be one the loop would make.
-    if (!automatic) {
-      quiet = kb_quiet_tests(quiet_span);
-    } else if (iteration_counter >= plotting_starts) {
-      quiet = kb_quiet_tests(std::min<long>(quiet_span, automatic_limit - 1 - iteration_counter));
-    }
-  }
-  steps += computed;
-  return false;
-}
-#else
-// The page's loop, with the same steps, plots and key tests. The steps between two key tests
-// run in a function of their own that never yields, so that the page's unwinding leaves it
-// uninstrumented (ASYNCIFY_REMOVE in browser/CMakeLists.txt) and the step is a plain call.
+// What every step of one picture shares. Copied into locals, not read from the records: a
+// store into the screen could otherwise be any of them.
 struct Orbit {
   Point (*step)(std::int16_t formula, double a, double b, double c, double d, double x, double y);
   std::int16_t formula;
   double a, b, c, d, xmin, ymin, sx, sy;
   int width, height;
   bool automatic;
-  double x, y;
-  std::int32_t iteration_counter;
-  std::int64_t computed;
-  Plotter plotter;
 };
 
+Orbit current_orbit() {
+  const ImageParameters& p = image;
+  return {maths.step, p.formula, p.a, p.b, p.c, p.d, p.xmin, p.ymin, video.width / (p.xmax - p.xmin),
+          video.height / (p.ymax - p.ymin), video.width, video.height, automatic_mode != 0};
+}
+
+// Where an orbit has got to.
+struct Progress {
+  double x, y;
+  std::int32_t iteration_counter;
+  std::int64_t computed;  // formula steps
+};
+
+// One pass of the loop: the cell of the point before the step (found first, so that only the
+// new point outlives the call), the step, the plot. False when the automatic limit comes first.
+[[gnu::always_inline]] inline bool orbit_pass(const Orbit& o, Progress& at, Plotter& plotter) {
+  if (at.iteration_counter < plotting_starts) ++at.iteration_counter;
+  if (o.automatic && ++at.iteration_counter == automatic_limit) return false;
+  // Zero where it is off the screen, where GCC under ThreadSanitizer cannot see that it is
+  // never read.
+  std::int16_t col = 0, row = 0;
+  bool on_screen = screen_cell(at.x - o.xmin, o.sx, o.width, col) && screen_cell(at.y - o.ymin, o.sy, o.height, row);
+  Point next = o.step(o.formula, o.a, o.b, o.c, o.d, at.x, at.y);
+  ++at.computed;
+  at.x = next.x;
+  at.y = next.y;
+  if (on_screen && at.iteration_counter >= plotting_starts) plotter.plot(col, row);
+  return true;
+}
+
+// The key tests to skip after one that said no. Never more than the passes left: every test
+// skipped must be one the loop would make.
+long quiet_tests(const Orbit& o, const Progress& at) {
+  if (!o.automatic) return kb_quiet_tests(quiet_span);
+  if (at.iteration_counter >= plotting_starts)
+    return kb_quiet_tests(std::min<long>(quiet_span, automatic_limit - 1 - at.iteration_counter));
+  return 0;
+}
+
+#ifndef __EMSCRIPTEN__
+// Steps the orbit until a key is waiting or, in automatic mode, the limit is reached.
+// Returns whether a key ended it; counts the formula steps computed.
+bool iterate(std::int64_t& steps) {
+  const Orbit o = current_orbit();
+  Progress at{image.x0, image.y0, 0, 0};
+  Plotter plotter;
+  long quiet = 0;  // key tests that need not ask the back end
+  for (;;) {
+    if (!orbit_pass(o, at, plotter)) break;
+    if (quiet > 0) {
+      --quiet;
+      continue;
+    }
+    if (kb_hit()) {
+      steps += at.computed;
+      return true;
+    }
+    quiet = quiet_tests(o, at);
+  }
+  steps += at.computed;
+  return false;
+}
+#else
+// The page's loop, with the same steps, plots and key tests. The steps between two key tests
+// run in a function of their own that never yields, so that the page's unwinding leaves it
+// uninstrumented (ASYNCIFY_REMOVE in browser/CMakeLists.txt) and the step is a plain call.
 // `quiet` steps whose key tests are skipped, then the one whose test is made; false when the
 // automatic limit comes first.
-[[gnu::noinline]] bool page_steps(Orbit& orbit, long quiet) {
-  const auto step = orbit.step;
-  const std::int16_t formula = orbit.formula;
-  const double a = orbit.a, b = orbit.b, c = orbit.c, d = orbit.d, xmin = orbit.xmin, ymin = orbit.ymin;
-  const double sx = orbit.sx, sy = orbit.sy;
-  const int width = orbit.width, height = orbit.height;
-  const bool automatic = orbit.automatic;
-  double x = orbit.x, y = orbit.y;
-  std::int32_t iteration_counter = orbit.iteration_counter;
-  std::int64_t computed = orbit.computed;
-  Plotter plotter = orbit.plotter;  // a local, which no store into the screen can be
+[[gnu::noinline]] bool page_steps(const Orbit& orbit, Progress& progress, Plotter& kept, long quiet) {
+  const Orbit o = orbit;
+  Progress at = progress;
+  Plotter plotter = kept;  // a local, which no store into the screen can be
   bool more = true;
   for (;;) {
-    if (iteration_counter < plotting_starts) ++iteration_counter;
-    if (automatic && ++iteration_counter == automatic_limit) {
+    if (!orbit_pass(o, at, plotter)) {
       more = false;
       break;
     }
-    std::int16_t col = 0, row = 0;
-    bool on_screen = screen_cell(x - xmin, sx, width, col) && screen_cell(y - ymin, sy, height, row);
-    Point next = step(formula, a, b, c, d, x, y);
-    ++computed;
-    x = next.x;
-    y = next.y;
-    if (on_screen && iteration_counter >= plotting_starts) plotter.plot(col, row);
     if (quiet == 0) break;
     --quiet;
   }
-  orbit.x = x;
-  orbit.y = y;
-  orbit.iteration_counter = iteration_counter;
-  orbit.computed = computed;
-  orbit.plotter = plotter;
+  progress = at;
+  kept = plotter;
   return more;
 }
 
 bool iterate(std::int64_t& steps) {
-  const ImageParameters& p = image;
-  Orbit orbit{maths.step, p.formula, p.a, p.b, p.c, p.d, p.xmin, p.ymin,
-              video.width / (p.xmax - p.xmin), video.height / (p.ymax - p.ymin), video.width, video.height,
-              automatic_mode != 0, p.x0, p.y0, 0, 0, Plotter()};
+  const Orbit o = current_orbit();
+  Progress at{image.x0, image.y0, 0, 0};
+  Plotter plotter;
   long quiet = 0;
-  while (page_steps(orbit, quiet)) {
+  bool key = false;
+  while (page_steps(o, at, plotter, quiet)) {
     if (kb_hit()) {
-      steps += orbit.computed;
-      return true;
+      key = true;
+      break;
     }
-    quiet = 0;
-    if (!orbit.automatic) {
-      quiet = kb_quiet_tests(quiet_span);
-    } else if (orbit.iteration_counter >= plotting_starts) {
-      quiet = kb_quiet_tests(std::min<long>(quiet_span, automatic_limit - 1 - orbit.iteration_counter));
-    }
+    quiet = quiet_tests(o, at);
   }
-  steps += orbit.computed;
-  return false;
+  steps += at.computed;
+  return key;
 }
 #endif
 
