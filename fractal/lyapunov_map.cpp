@@ -10,6 +10,7 @@
 #include "graphics/video_state.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
+#include "platform/speed.h"
 #include "platform/timer.h"
 
 int map_threads = 0;
@@ -102,6 +103,7 @@ void draw_scale_bar() {
 }
 
 void render_lyapunov_map() {
+  FlatOutMap flat_out;  // its rows come as fast as the pool makes them
   draw_scale_bar();
   kb_read();
   const ScaleBar bar = scale_bar();

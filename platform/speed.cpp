@@ -12,13 +12,14 @@ long pace_countdown = 0;
 
 namespace {
 
-constexpr long show_pace_default = 30000;
+constexpr long period_pace = 30000;
 constexpr long ladder_bottom = 7500;
 constexpr long ladder_top = 3840000;
 
-bool automatic_setting = true;  // --speed=auto: only the shows are paced
-long set_pace = 0;              // the shows' pace under auto, else the pace of everything
+bool automatic_setting = true;  // --speed=auto: all but maps are paced
+long set_pace = 0;              // the pace of whatever is paced
 bool in_show = false;
+bool in_map = false;
 long interval = 0;              // key tests between looks at the clock
 
 // A look at the clock every millisecond or so, and at least every 256 tests.
@@ -41,8 +42,9 @@ void governor_start() {
   long speed = machine.config.speed;
   if (speed == speed_unset) speed = machine.config.headless ? speed_max : speed_auto;
   automatic_setting = speed == speed_auto;
-  set_pace = automatic_setting ? show_pace_default : speed;
+  set_pace = automatic_setting ? period_pace : speed;
   in_show = false;
+  in_map = false;
   pace_changed();
 }
 
@@ -52,7 +54,13 @@ void pace_show(bool show) {
   pace_changed();
 }
 
-long pace_in_effect() { return automatic_setting && !in_show ? 0 : set_pace; }
+void pace_map(bool map) {
+  if (map == in_map) return;
+  in_map = map;
+  pace_changed();
+}
+
+long pace_in_effect() { return automatic_setting && in_map && !in_show ? 0 : set_pace; }
 
 void governor_check() {
   pace_countdown = interval;
@@ -83,7 +91,7 @@ std::string pace_title() {
   char title[80];
   long pace = pace_in_effect();
   if (pace) std::snprintf(title, sizeof title, "VELMORIX  %ld steps/s", pace);
-  else if (automatic_setting && set_pace) std::snprintf(title, sizeof title, "VELMORIX  max speed, shows %ld steps/s", set_pace);
+  else if (automatic_setting && set_pace) std::snprintf(title, sizeof title, "VELMORIX  map at max speed, pictures %ld steps/s", set_pace);
   else std::snprintf(title, sizeof title, "VELMORIX  max speed");
   return title;
 }

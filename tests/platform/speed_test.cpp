@@ -11,15 +11,24 @@
 
 namespace {
 
+enum class Running { Picture, Show, Map, ShowOfMaps };
+
+void enter(Running running) {
+  pace_show(running == Running::Show || running == Running::ShowOfMaps);
+  pace_map(running == Running::Map || running == Running::ShowOfMaps);
+}
+
 // The virtual milliseconds that `tests` key tests take at `speed`, read off the sound log:
 // a tone started after the tests is logged at the virtual time it began.
-long virtual_ms_after(long speed, long tests, bool show) {
+long virtual_ms_after(long speed, long tests, Running running, int rungs = 0) {
   std::string log = temporary_directory("pace") + "/sound.log";
-  PlatformConfig config = with_keys("<idle " + std::to_string(tests) + ">x");  // every test says no
+  PlatformConfig config = with_keys("<idle " + std::to_string(2 * tests) + ">x");  // every test says no
   config.speed = speed;
   config.sound_log = log;
   power_on(config);
-  pace_show(show);
+  enter(running);
+  for (long i = 0; i < tests; ++i) kb_hit();
+  speed_step(rungs);  // the next tests go at the new pace at once
   for (long i = 0; i < tests; ++i) kb_hit();
   speaker_tone(440);
   speaker_off();
@@ -32,23 +41,32 @@ long virtual_ms_after(long speed, long tests, bool show) {
 }  // namespace
 
 TEST(SpeedGovernor, EachKeyTestTakesOneNthOfAVirtualSecond) {
+  using enum Running;
   struct Case {
     long speed, tests;
-    bool show;
+    Running running;
+    int rungs;
     long ms;
   } cases[] = {
-      {100, 250, false, 2500},
-      {7500, 75000, false, 10000},
-      {30000, 249900, false, 8330},   // an automatic picture at the shows' pace
-      {30000, 1, false, 0},           // a fraction of a millisecond, carried
-      {1000000000, 3000000, false, 3},
-      {speed_auto, 249900, true, 8330},
-      {speed_auto, 249900, false, 0},  // auto paces only the shows
-      {speed_max, 1000000, true, 0},
-      {speed_unset, 1000000, true, 0},  // headless without --speed runs flat out
+      {100, 125, Picture, 0, 2500},
+      {7500, 37500, Map, 0, 10000},      // a number paces maps too
+      {30000, 124950, Picture, 0, 8330},
+      {30000, 1, Picture, 0, 0},         // a fraction of a millisecond, carried
+      {1000000000, 1500000, Picture, 0, 3},
+      {speed_auto, 124950, Picture, 0, 8330},  // auto paces pictures and shows at 30000
+      {speed_auto, 124950, Show, 0, 8330},
+      {speed_auto, 1000000, Map, 0, 0},        // but not maps
+      {speed_auto, 124950, ShowOfMaps, 0, 8330},
+      {speed_auto, 30000, Picture, 1, 1500},   // Ctrl+F12: the second half at 60000
+      {speed_auto, 30000, Picture, -1, 3000},  // Ctrl+F11: at 15000
+      {speed_auto, 30000, Picture, 8, 1000},   // up to max
+      {speed_max, 1000000, Show, 0, 0},
+      {speed_max, 38400, Picture, -1, 10},     // down from max to the top rung
+      {speed_unset, 1000000, Picture, 0, 0},   // headless without --speed runs flat out
   };
   for (const Case& c : cases)
-    EXPECT_EQ(virtual_ms_after(c.speed, c.tests, c.show), c.ms) << c.speed << " " << c.tests << " " << c.show;
+    EXPECT_EQ(virtual_ms_after(c.speed, c.tests, c.running, c.rungs), c.ms)
+        << c.speed << " " << c.tests << " " << static_cast<int>(c.running) << " " << c.rungs;
 }
 
 TEST(SpeedGovernor, TheLadderDoublesFrom7500To3840000ThenMax) {
@@ -70,31 +88,34 @@ TEST(SpeedGovernor, TheLadderDoublesFrom7500To3840000ThenMax) {
 }
 
 TEST(SpeedGovernor, TheTitleNamesThePaceInEffect) {
+  using enum Running;
   struct Case {
     long speed;
-    bool show;
+    Running running;
     int rungs;
     const char* title;
     const char* stats;
   } cases[] = {
-      {speed_auto, true, 0, "VELMORIX  30000 steps/s", "speed=30000"},
-      {speed_auto, false, 0, "VELMORIX  max speed, shows 30000 steps/s", "speed=max"},
-      {speed_auto, true, 1, "VELMORIX  60000 steps/s", "speed=60000"},
-      {speed_auto, true, 8, "VELMORIX  max speed", "speed=max"},
-      {speed_auto, false, 8, "VELMORIX  max speed", "speed=max"},
-      {12345, false, 0, "VELMORIX  12345 steps/s", "speed=12345"},
-      {12345, false, -1, "VELMORIX  7500 steps/s", "speed=7500"},
-      {speed_max, true, 0, "VELMORIX  max speed", "speed=max"},
-      {speed_max, false, -1, "VELMORIX  3840000 steps/s", "speed=3840000"},
+      {speed_auto, Picture, 0, "VELMORIX  30000 steps/s", "speed=30000"},
+      {speed_auto, Show, 0, "VELMORIX  30000 steps/s", "speed=30000"},
+      {speed_auto, Map, 0, "VELMORIX  map at max speed, pictures 30000 steps/s", "speed=max"},
+      {speed_auto, Map, -1, "VELMORIX  map at max speed, pictures 15000 steps/s", "speed=max"},
+      {speed_auto, Picture, 1, "VELMORIX  60000 steps/s", "speed=60000"},
+      {speed_auto, Picture, 8, "VELMORIX  max speed", "speed=max"},
+      {speed_auto, Map, 8, "VELMORIX  max speed", "speed=max"},
+      {12345, Map, 0, "VELMORIX  12345 steps/s", "speed=12345"},
+      {12345, Picture, -1, "VELMORIX  7500 steps/s", "speed=7500"},
+      {speed_max, Show, 0, "VELMORIX  max speed", "speed=max"},
+      {speed_max, Picture, -1, "VELMORIX  3840000 steps/s", "speed=3840000"},
   };
   for (const Case& c : cases) {
     PlatformConfig config;
     config.speed = c.speed;
     power_on(config);
-    pace_show(c.show);
+    enter(c.running);
     speed_step(c.rungs);
-    EXPECT_EQ(pace_title(), c.title) << c.speed << " " << c.show << " " << c.rungs;
-    EXPECT_STREQ(pace_stats(), c.stats) << c.speed << " " << c.show << " " << c.rungs;
+    EXPECT_EQ(pace_title(), c.title) << c.speed << " " << static_cast<int>(c.running) << " " << c.rungs;
+    EXPECT_STREQ(pace_stats(), c.stats) << c.speed << " " << static_cast<int>(c.running) << " " << c.rungs;
     platform_stop();
   }
 }

@@ -354,13 +354,14 @@ TEST_F(WindowTest, CtrlF12AndCtrlF11SetThePaceInTheTitleAndNeverReachTheProgram)
     std::string name = shell_output("xdotool getwindowname " + id);
     return name.substr(0, name.find('\n'));
   };
-  EXPECT_TRUE(keep_waiting([&] { return title() == "VELMORIX  max speed, shows 30000 steps/s"; })) << title();
+  EXPECT_TRUE(keep_waiting([&] { return title() == "VELMORIX  30000 steps/s"; })) << title();
   ASSERT_TRUE(shell("xdotool key --window " + id + " ctrl+F12 ctrl+F12 ctrl+F11 a"));
   EXPECT_EQ(keys_typed(1), std::vector<int>{'a'});
-  pace_show(true);
   EXPECT_EQ(pace_in_effect(), 60000);
   EXPECT_TRUE(keep_waiting([&] { return title() == "VELMORIX  60000 steps/s"; })) << title();
-  pace_show(false);
+  pace_map(true);
+  EXPECT_TRUE(keep_waiting([&] { return title() == "VELMORIX  map at max speed, pictures 60000 steps/s"; })) << title();
+  pace_map(false);
 }
 
 // Held by Pause for a second, the program owes nothing: it goes on at its pace, with no burst.
