@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 
 #include "headless/headless.h"
 #include "shell/program.h"
@@ -6,10 +7,17 @@
 #include "browser/browser.h"
 constexpr BackendChoice backends{make_headless_backend, make_browser_backend};
 #else
+#include "render/render_command.h"
 #include "window/window.h"
 constexpr BackendChoice backends{make_headless_backend, make_window_backend};
 #endif
 
 // In the page, main has long returned to the browser once, at its first wait: only exit()
 // tells the page that the program ended.
-int main(int argc, char** argv) { std::exit(velmorix_main(argc, argv, backends)); }
+int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+  // Before the rule that an a among the first characters means automatic mode.
+  if (argc > 1 && std::strcmp(argv[1], "render") == 0) return render_main({argv + 2, argv + argc});
+#endif
+  std::exit(velmorix_main(argc, argv, backends));
+}

@@ -2,6 +2,7 @@
 #include "dialogues/box_lines.h"
 #include "dialogues/parameter_dialogue.h"
 #include "dialogues/parameter_dialogue_screens.h"
+#include "fractal/formula_defaults.h"
 #include "fractal/image_parameters.h"
 #include "platform/console.h"
 #include "screens/lyapunov_help.h"
@@ -10,18 +11,7 @@ EntryDefaults entry_defaults;
 
 namespace {
 
-struct FormulaEntry {
-  Formula formula;
-  EntryDefaults defaults;
-};
-
-// In the order of the menu letters a to d.
-constexpr FormulaEntry formula_entries[] = {
-    {Alpha, {-1.804285, -2.513108, 0.957945, 0.0, -1.25, 3.25, -1.25, 3.0}},
-    {Beta, {2.039949, 1.322977, 0.0, 0.0, -0.2, 2.25, -1.0, 2.25}},
-    {Gamma, {-2.541705, -1.883264, 0.0, 0.0, -0.25, 2.25, -0.25, 2.25}},
-    {Standard, {-0.966918, 2.879879, 0.765145, 0.744728, -1.8, 1.8, -1.5, 1.5}},
-};
+constexpr Formula menu_formulas[] = {Alpha, Beta, Gamma, Standard};  // the menu letters a to d
 
 void show_formula_menu() {
   write_at(17, 6, "Select a Lat\x94\x94" "carfian formula:");
@@ -50,8 +40,9 @@ void show_image_kinds() {
 }  // namespace
 
 void load_entry_defaults(std::int16_t formula) {
-  for (const FormulaEntry& entry : formula_entries)
-    if (entry.formula == formula) entry_defaults = entry.defaults;
+  if (formula < Standard || formula > Gamma) return;
+  const FormulaDefaults& f = formula_defaults(formula);
+  entry_defaults = {f.a, f.b, f.c, f.d, f.xmin, f.xmax, f.ymin, f.ymax};
 }
 
 bool choose_formula() {
@@ -61,7 +52,7 @@ bool choose_formula() {
   if (!key) return false;
   int k = key - 'a' + 1;
   confirm_choice(key, 17, 3 * k + 4);
-  image.formula = formula_entries[k - 1].formula;
+  image.formula = menu_formulas[k - 1];
   load_entry_defaults(image.formula);
   return true;
 }

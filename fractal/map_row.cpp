@@ -18,13 +18,13 @@ MapFrame current_map_frame() {
 }
 
 double map_a(const MapFrame& frame, int col) {
-  const double sx = 6.0 / frame.width;
-  return -3.0 + col * sx;
+  const double sx = (frame.amax - frame.amin) / frame.width;
+  return frame.amin + col * sx;
 }
 
 double map_b(const MapFrame& frame, int row) {
-  const double sy = 6.0 / frame.height;
-  return -3.0 + row * sy;
+  const double sy = (frame.bmax - frame.bmin) / frame.height;
+  return frame.bmin + row * sy;
 }
 
 std::uint8_t exponent_colour(double exponent) {

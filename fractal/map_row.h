@@ -9,11 +9,12 @@ struct MapFrame {
   std::int16_t formula;
   double c, d, x0, y0;
   int width, height;
+  double amin = -3, amax = 3, bmin = -3, bmax = 3;  // the region: the screen's is [-3, 3] both ways
 };
 
 MapFrame current_map_frame();  // from the picture record and the video mode
 
-// Pixel (col, row) stands for a = -3 + col * 6 / width and b = -3 + row * 6 / height.
+// Pixel (col, row) stands for a = amin + col * (amax - amin) / width, and b likewise.
 double map_a(const MapFrame& frame, int col);
 double map_b(const MapFrame& frame, int row);
 

@@ -51,6 +51,9 @@ struct MathsCore {
                         double x0, double y0, std::uint16_t skip, std::uint16_t total, double* out);
   // `count` sines through the vectors of lyapunov_many, which may be wider than four lanes.
   void (*sin_many)(const double* in, int count, double* out);
+  // One step of `count` orbits that share their constants, in place, each with the bits of
+  // `step`: several vectors in flight, for a poster's many orbits.
+  void (*orbits_step)(std::int16_t formula, double a, double b, double c, double d, double* x, double* y, int count);
 };
 
 // The core in use; chosen from the processor when the program starts.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "fractal/image_parameters.h"
-#include "platform/history.h"
 
 // "--formula=gamma --a=-2.541705 --b=... --x0=0.1 --y0=0.1 --window=... --colours=blue
 // --background=black"; a map (colour scheme LyapunovMap) gives its formula, the c and d it
@@ -20,8 +19,3 @@ const char* background_option_name(std::int16_t background);
 // The shortest decimal text that reads back to `value` exactly.
 std::string exact_number(double value);
 
-// Until render/ calls platform/history.h's default_history_path itself.
-inline std::string picture_history_path(const char* state_home, const char* home) {
-  return default_history_path(state_home, home);
-}
-constexpr int picture_history_lines = history_lines;

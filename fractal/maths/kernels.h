@@ -294,6 +294,42 @@ void sin_many(const double* in, int count, double* out) {
   }
 }
 
+// One step of many orbits with the same constants: whole passes of G vectors, then the rest
+// one orbit at a time, which has the same bits.
+template <std::int16_t F, int G, class V>
+void orbits_step_of(double a, double b, double c, double d, double* x, double* y, int count) {
+  constexpr int orbits_per_pass = lanes_of<V> * G;
+  const V zero{}, va = splat(a, zero), vb = splat(b, zero), vc = splat(c, zero), vd = splat(d, zero);
+  int first = 0;
+  for (; first + orbits_per_pass <= count; first += orbits_per_pass) {
+    V vx[G], vy[G];
+    std::memcpy(vx, x + first, sizeof vx);
+    std::memcpy(vy, y + first, sizeof vy);
+    for (int g = 0; g < G; ++g) {
+      Pair<V> next = formula_orbit_step<F>(va, vb, vc, vd, vx[g], vy[g]);
+      vx[g] = next.x;
+      vy[g] = next.y;
+    }
+    std::memcpy(x + first, vx, sizeof vx);
+    std::memcpy(y + first, vy, sizeof vy);
+  }
+  for (; first < count; ++first) {
+    Pair<double> next = formula_orbit_step<F>(a, b, c, d, x[first], y[first]);
+    x[first] = next.x;
+    y[first] = next.y;
+  }
+}
+
+template <int G, class V>
+void orbits_step(std::int16_t formula, double a, double b, double c, double d, double* x, double* y, int count) {
+  switch (formula) {
+    case Standard: return orbits_step_of<Standard, G, V>(a, b, c, d, x, y, count);
+    case Alpha: return orbits_step_of<Alpha, G, V>(a, b, c, d, x, y, count);
+    case Beta: return orbits_step_of<Beta, G, V>(a, b, c, d, x, y, count);
+    default: return orbits_step_of<Gamma, G, V>(a, b, c, d, x, y, count);
+  }
+}
+
 // Element by element, for the files whose vectors have no square root of their own.
 template <class F>
 inline Quad each_lane(Quad v, F f) {
@@ -304,7 +340,7 @@ inline Quad each_lane(Quad v, F f) {
 template <int G, class V = Quad>
 MathsCore kernel_core(MathsIsa isa, const char* name, MathsFamily family) {
   return {isa, name, family, step, step_scalar, step4, sin4, log_one, log4, lyapunov1, lyapunov4,
-          lyapunov_many<G, V>, sin_many<V>};
+          lyapunov_many<G, V>, sin_many<V>, orbits_step<G, V>};
 }
 
 }  // namespace

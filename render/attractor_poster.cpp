@@ -1,0 +1,124 @@
+// An attractor poster: every orbit's visits counted, then each row tone-mapped into the PNG;
+// or, for a share, the counts into a counts file for --merge.
+#include <cstdio>
+#include <vector>
+
+#include "fractal/row_pool.h"
+#include "graphics/palette.h"
+#include "render/counts_file.h"
+#include "render/orbit_counts.h"
+#include "render/png_file.h"
+#include "render/poster.h"
+#include "render/progress.h"
+#include "render/tone.h"
+
+namespace {
+
+std::uint8_t eight_bits(std::uint8_t six) { return static_cast<std::uint8_t>((six << 2) | (six >> 4)); }
+
+OrbitPlan plan_of(const PosterOptions& o) {
+  const ImageParameters& p = o.picture;
+  return {p.formula, p.a, p.b, p.c, p.d, p.x0, p.y0, o.view_xmin, o.view_xmax, o.view_ymin, o.view_ymax,
+          o.width * o.supersample, o.height * o.supersample, o.points, o.orbits};
+}
+
+int failed(const std::string& error, int status) {
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return status;
+}
+
+std::int64_t drawn_points(const OrbitPlan& plan) {
+  std::int64_t drawn = 0;
+  for (int orbit = 0; orbit < plan.orbits; ++orbit) drawn += std::max<std::int64_t>(orbit_points(plan, orbit) - unplotted_steps, 0);
+  return drawn;
+}
+
+PngHeader poster_header(const PosterOptions& o) {
+  PngHeader header;
+  header.width = o.width;
+  header.height = o.height;
+  header.parameters = poster_line(o);
+  header.kind = o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16;
+  std::uint8_t dac[256][3];
+  picture_palette(o.picture.colour_scheme, o.picture.background, dac);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) header.palette[i][c] = eight_bits(dac[i][c]);
+  return header;
+}
+
+// The counts of the whole poster, tone-mapped a row at a time.
+bool write_rows(const PosterOptions& o, const std::vector<std::uint32_t>& counts, PngFile& file, std::string& error) {
+  const int s = o.supersample;
+  const std::size_t stride = static_cast<std::size_t>(o.width) * s * s;  // counts of one output row
+  if (o.look == Look::Period) {
+    const PeriodShades shade(o.picture.background);
+    std::vector<std::uint8_t> row(o.width);
+    for (int r = 0; r < o.height; ++r) {
+      for (int col = 0; col < o.width; ++col) row[col] = shade(counts[r * stride + col]);
+      if (!file.write_row(row.data(), error)) return false;
+    }
+    return true;
+  }
+  const OrbitPlan plan = plan_of(o);
+  const double mean = static_cast<double>(drawn_points(plan)) / (static_cast<double>(plan.width) * plan.height);
+  const SmoothTone tone(o.picture.colour_scheme, o.picture.background, mean);
+  std::vector<std::uint16_t> row(3 * static_cast<std::size_t>(o.width));
+  for (int r = 0; r < o.height; ++r) {
+    tone.row(counts.data() + r * stride, o.width, s, row.data());
+    if (!file.write_row(row.data(), error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int draw_attractor_poster(const PosterOptions& o) {
+  const OrbitPlan plan = plan_of(o);
+  int first = 0, last = plan.orbits;
+  if (o.shares) share_orbits(plan, o.share, o.shares, first, last);
+  PngFile file;
+  std::string error;
+  if (!o.shares && !file.open(o.output, poster_header(o), error)) return failed(error, render_output_failed);
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
+  std::int64_t steps = 0;
+  for (int orbit = first; orbit < last; ++orbit) steps += orbit_points(plan, orbit);
+  progress_start("points", steps, o.quiet);
+  count_orbits(plan, first, last, o.threads > 0 ? o.threads : hardware_threads(), counts.data(), progress_add);
+  progress_end();
+  if (o.shares) {
+    CountsHeader header{plan.width, plan.height, o.share, o.shares, static_cast<std::uint64_t>(steps), poster_line(o)};
+    if (!write_counts_file(o.output, header, counts.data(), error)) return failed(error, render_output_failed);
+    return 0;
+  }
+  if (!write_rows(o, counts, file, error) || !file.commit(error)) return failed(error, render_output_failed);
+  return 0;
+}
+
+// Shares of one poster, checked against each other and put together: the same bytes as the
+// poster drawn in one process.
+int merge_attractor_shares(const PosterOptions& o, const std::vector<std::string>& files) {
+  const OrbitPlan plan = plan_of(o);
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
+  std::vector<bool> seen;
+  std::string error;
+  const std::string line = poster_line(o);
+  for (const std::string& path : files) {
+    CountsHeader header;
+    if (!read_counts_file(path, header, nullptr, error)) return failed(error, render_bad_input);
+    if (header.parameters != line || header.width != plan.width || header.height != plan.height)
+      return failed("velmorix render: " + path + " is a share of another poster", render_bad_input);
+    if (seen.empty()) seen.assign(header.shares, false);
+    if (static_cast<int>(seen.size()) != header.shares || seen[header.share - 1])
+      return failed("velmorix render: " + path + " repeats share " + std::to_string(header.share) + " or counts " +
+                        std::to_string(header.shares) + " shares where the others do not",
+                    render_bad_input);
+    seen[header.share - 1] = true;
+    if (!read_counts_file(path, header, &counts, error)) return failed(error, render_bad_input);
+  }
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (!seen[i]) return failed("velmorix render: share " + std::to_string(i + 1) + " of " + std::to_string(seen.size()) + " is missing", render_bad_input);
+  PngFile file;
+  if (!file.open(o.output, poster_header(o), error)) return failed(error, render_output_failed);
+  if (!write_rows(o, counts, file, error) || !file.commit(error)) return failed(error, render_output_failed);
+  return 0;
+}

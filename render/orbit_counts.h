@@ -1,0 +1,28 @@
+#pragma once
+// The visits of an attractor poster's orbits, counted over a grid: the work is split into fixed
+// orbits, each with a start point of its own, so that the counts are the same whatever the
+// threads, and the shares of several machines add up to the whole.
+#include <cstdint>
+#include <vector>
+
+#include "fractal/image_parameters.h"
+
+constexpr int unplotted_steps = 198;  // as on the screen: the orbit settles before it is drawn
+
+struct OrbitPlan {
+  std::int16_t formula;
+  double a, b, c, d, x0, y0;
+  double xmin, xmax, ymin, ymax;  // the grid's window, row 0 at ymin as on the screen
+  int width, height;              // the grid
+  std::int64_t points;            // steps of all orbits together
+  int orbits;
+};
+
+std::int64_t orbit_points(const OrbitPlan& plan, int orbit);  // the steps of one orbit
+// The orbits of share `share` of `shares` (1-based): [first, last).
+void share_orbits(const OrbitPlan& plan, int share, int shares, int& first, int& last);
+
+// Counts the visits of orbits [first, last) into `counts` (width x height, zeroed by the
+// caller), on `threads` threads. `progress` is called now and then with the steps just done.
+void count_orbits(const OrbitPlan& plan, int first, int last, int threads, std::uint32_t* counts,
+                  void (*progress)(std::int64_t steps));

@@ -1,0 +1,19 @@
+#pragma once
+// Drawing a poster once its options are settled: a map's rows straight into the PNG, an
+// attractor's counts tone-mapped into it, or a share's counts into a counts file.
+#include <string>
+
+#include "render/poster_options.h"
+
+// Exit statuses of the command.
+constexpr int render_bad_input = 2;
+constexpr int render_output_failed = 4;
+
+// The figures left to the defaults, and the window or region widened to the poster's aspect.
+void settle_poster(PosterOptions& o);
+// False with a message when the poster's memory exceeds what the machine has.
+bool poster_fits_memory(const PosterOptions& o, std::string& error);
+
+int draw_map_poster(const PosterOptions& o);        // the whole map, or its band of --share
+int draw_attractor_poster(const PosterOptions& o);  // the PNG, or a share's counts file
+int merge_shares(const PosterOptions& o);           // --merge

@@ -1,0 +1,69 @@
+// The defaults that depend on the poster, the widening to its aspect, and its memory.
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "render/poster.h"
+
+namespace {
+
+constexpr double screen_aspect = 4.0 / 3.0;
+constexpr double automatic_points = 250000;       // one automatic picture in 101h
+constexpr double automatic_pixels = 640.0 * 480;  // and its pixels
+constexpr int smooth_points_per_sample = 16;
+constexpr std::int64_t points_per_orbit = 65536;
+constexpr int most_orbits = 4096;
+
+// The window as a 4:3 screen shows it, widened about its centre to `aspect`: never stretched.
+void widen(double aspect, double& xmin, double& xmax, double& ymin, double& ymax) {
+  if (aspect == screen_aspect) return;
+  double& lo = aspect > screen_aspect ? xmin : ymin;
+  double& hi = aspect > screen_aspect ? xmax : ymax;
+  const double factor = aspect > screen_aspect ? aspect / screen_aspect : screen_aspect / aspect;
+  const double centre = (lo + hi) / 2, half = (hi - lo) / 2 * factor;
+  lo = centre - half;
+  hi = centre + half;
+}
+
+std::int64_t available_memory() {
+  std::ifstream info("/proc/meminfo");
+  std::string name;
+  std::int64_t kb = 0;
+  std::string unit;
+  while (info >> name >> kb >> unit)
+    if (name == "MemAvailable:") return kb * 1024;
+  return -1;
+}
+
+std::string megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+}  // namespace
+
+void settle_poster(PosterOptions& o) {
+  const double aspect = static_cast<double>(o.width) / o.height;
+  const ImageParameters& p = o.picture;
+  o.view_xmin = is_map(o) ? o.amin : p.xmin;
+  o.view_xmax = is_map(o) ? o.amax : p.xmax;
+  o.view_ymin = is_map(o) ? o.bmin : p.ymin;
+  o.view_ymax = is_map(o) ? o.bmax : p.ymax;
+  widen(aspect, o.view_xmin, o.view_xmax, o.view_ymin, o.view_ymax);
+  if (is_map(o)) return;
+  const double samples = static_cast<double>(o.width) * o.height * o.supersample * o.supersample;
+  if (!o.points_given)
+    o.points = o.look == Look::Period ? static_cast<std::int64_t>(automatic_points * samples / automatic_pixels)
+                                      : static_cast<std::int64_t>(samples * smooth_points_per_sample);
+  o.points = std::max<std::int64_t>(o.points, 1);
+  if (!o.orbits_given) o.orbits = static_cast<int>(std::clamp<std::int64_t>(o.points / points_per_orbit, 1, most_orbits));
+}
+
+bool poster_fits_memory(const PosterOptions& o, std::string& error) {
+  const std::int64_t samples = std::int64_t{o.width} * o.height * o.supersample * o.supersample;
+  // A map holds a few rows; an attractor all its counts, and a row of colours.
+  const std::int64_t needed = is_map(o) ? std::int64_t{o.width} * o.supersample * 64 : samples * 4 + std::int64_t{o.width} * 6;
+  const std::int64_t available = available_memory();
+  if (available < 0 || needed <= available) return true;
+  error = "velmorix render: a " + std::to_string(o.width) + "x" + std::to_string(o.height) + " poster needs " +
+          megabytes(needed) + " of memory, and this machine has " + megabytes(available) + " available";
+  return false;
+}

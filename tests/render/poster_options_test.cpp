@@ -1,0 +1,127 @@
+// The options of `velmorix render`: what they name, what they refuse, and the line a poster keeps.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "graphics/palette.h"
+#include "render/poster_options.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::string from_line;
+std::string read_from(const std::string&, std::string&) { return from_line; }
+std::string read_last(int n, std::string& error) {
+  if (n > 2) {
+    error = "velmorix render: the history holds 2 pictures";
+    return {};
+  }
+  return n == 1 ? "--formula=beta --a=1 --b=2" : "--formula=gamma --a=-1 --b=-2";
+}
+const PosterSources sources{read_from, read_last};
+
+bool parse(const std::string& line, PosterOptions& o, std::string& error) {
+  return parse_poster_options(words(line), sources, o, error);
+}
+
+}  // namespace
+
+TEST(PosterOptions, MissingValuesTakeTheDialoguesDefaultsOfTheFormula) {
+  PosterOptions o;
+  std::string error;
+  ASSERT_TRUE(parse("--formula=alpha -o a.png", o, error)) << error;
+  EXPECT_EQ(o.picture.formula, 2);
+  EXPECT_EQ(o.picture.a, -1.804285);
+  EXPECT_EQ(o.picture.ymax, 3.0);
+  EXPECT_EQ(o.picture.x0, 0.1);
+  EXPECT_EQ(o.picture.colour_scheme, Blue);
+  EXPECT_EQ(o.picture.background, Black);
+  EXPECT_EQ(o.width, 3840);
+  EXPECT_EQ(o.height, 2160);
+  ASSERT_TRUE(parse("-o s.png", o, error)) << error;
+  EXPECT_EQ(o.picture.formula, 1) << "Standard unless named";
+  EXPECT_EQ(o.picture.d, 0.744728);
+}
+
+TEST(PosterOptions, APostersLineReadsBackToTheSamePoster) {
+  const char* const lines[] = {
+      "--formula=gamma --a=-2.541705 --b=0.1 --window=-0.25,2.25,-0.25,2.5 --colours=red-yellow "
+      "--background=light-grey --size=1000x300 --look=smooth --points=123456789 --supersample=3 -o x.png",
+      "--formula=standard --colours=map --region=-1,0.5,2,2.125 --size=64x48 -o m.png",
+      "--formula=alpha --c=1.25 --x0=0.30000000000000004 --orbits=7 -o a.png",
+  };
+  for (const char* line : lines) {
+    PosterOptions first, second;
+    std::string error;
+    ASSERT_TRUE(parse(line, first, error)) << error;
+    const std::string kept = poster_line(first);
+    ASSERT_TRUE(parse(kept + " -o y.png", second, error)) << error << "\n" << kept;
+    EXPECT_EQ(poster_line(second), kept);
+    EXPECT_EQ(second.picture.x0, first.picture.x0) << kept;
+    EXPECT_EQ(second.picture.c, first.picture.c) << kept;
+    EXPECT_EQ(second.points, first.points) << kept;
+  }
+}
+
+TEST(PosterOptions, FromAndLastNameThePictureAndTheCommandChangesIt) {
+  from_line = "--formula=beta --a=0.5 --b=0.75 --window=0,1,0,1 --colours=grey --background=black --size=200x100";
+  PosterOptions o;
+  std::string error;
+  ASSERT_TRUE(parse("--from=old.png --size=400x200 --b=0.8 -o new.png", o, error)) << error;
+  EXPECT_EQ(o.picture.formula, 3);
+  EXPECT_EQ(o.picture.a, 0.5);
+  EXPECT_EQ(o.picture.b, 0.8) << "the command's value over the poster's";
+  EXPECT_EQ(o.width, 400);
+  EXPECT_EQ(o.picture.colour_scheme, Grey);
+  ASSERT_TRUE(parse("--last -o l.png", o, error)) << error;
+  EXPECT_EQ(o.picture.formula, 3);
+  ASSERT_TRUE(parse("--last=2 -o l.png", o, error)) << error;
+  EXPECT_EQ(o.picture.formula, 4);
+  EXPECT_FALSE(parse("--last=3 -o l.png", o, error));
+  EXPECT_EQ(error, "velmorix render: the history holds 2 pictures");
+  from_line = "--formula=beta -o /etc/passwd";
+  EXPECT_FALSE(parse("--from=evil.png -o x.png", o, error)) << "a file's line names pictures, never outputs";
+}
+
+TEST(PosterOptions, BadValuesAreRefusedWithAMessageNamingTheOption) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--formula=delta -o x.png", "--formula wants standard, alpha, beta or gamma, not 'delta'"},
+      {"--a=abc -o x.png", "--a wants a number, not 'abc'"},
+      {"--a=nan -o x.png", "--a wants a number, not 'nan'"},
+      {"--b= -o x.png", "--b wants a number, not ''"},
+      {"--window=1,0,0,1 -o x.png", "--window wants XMIN,XMAX,YMIN,YMAX"},
+      {"--window=0,1,0 -o x.png", "--window wants XMIN,XMAX,YMIN,YMAX"},
+      {"--region=0,1,0,1,2 -o x.png", "--region wants AMIN,AMAX,BMIN,BMAX"},
+      {"--size=0x0 -o x.png", "--size wants WIDTHxHEIGHT, each from 16"},
+      {"--size=15x100 -o x.png", "--size wants WIDTHxHEIGHT"},
+      {"--size=640 -o x.png", "--size wants WIDTHxHEIGHT"},
+      {"--colours=green -o x.png", "--colours wants blue, grey, red-yellow or map"},
+      {"--background=white -o x.png", "--background wants black or light-grey"},
+      {"--look=glow -o x.png", "--look wants period or smooth"},
+      {"--points=0 -o x.png", "--points wants a whole number of at least 1"},
+      {"--points=-5 -o x.png", "--points wants a whole number"},
+      {"--supersample=2 -o x.png", "--supersample goes with --look=smooth or a map"},
+      {"--colours=map --look=smooth -o x.png", "--look=smooth is for attractors"},
+      {"--share=4/3 -o x.png", "--share wants I/N with 1 <= I <= N"},
+      {"--threads=0 -o x.png", "--threads wants a whole number from 1"},
+      {"--seed=5 -o x.png", "--seed goes with --random"},
+      {"--random --last -o x.png", "give one"},
+      {"--wobble -o x.png", "unknown option '--wobble'"},
+      {"--formula=beta", "-o FILE names the output"},
+      {"--merge -o x.png", "--merge wants the shares' files"},
+  };
+  for (const auto& [line, message] : cases) {
+    PosterOptions o;
+    std::string error;
+    EXPECT_FALSE(parse(line, o, error)) << line;
+    EXPECT_EQ(error.rfind("velmorix render: ", 0), 0u) << error;
+    EXPECT_NE(error.find(message), std::string::npos) << line << "\n" << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+  }
+}

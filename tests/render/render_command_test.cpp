@@ -1,0 +1,244 @@
+// `velmorix render` end to end, through the binary: the posters against the program's own
+// screens, the same bytes however the work is split, and what it refuses.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support.h"
+
+namespace {
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+RunResult render(const std::vector<std::string>& options) {
+  std::vector<std::string> arguments{"render", "--quiet"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return run_velmorix(arguments);
+}
+
+// The headless program's graphics dump number `picture` (the title's is 0) after `keys`.
+IndexedPng screen_after(const std::string& keys, std::size_t picture) {
+  const std::string dir = temporary_directory("render-screen");
+  RunResult run = run_velmorix({"--headless", "--keys=" + keys, "--dump=" + dir});
+  EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+  std::vector<std::filesystem::path> dumps;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".png") dumps.push_back(entry.path());
+  std::sort(dumps.begin(), dumps.end());
+  IndexedPng png;
+  EXPECT_GT(dumps.size(), picture);
+  if (dumps.size() > picture) {
+    EXPECT_TRUE(read_indexed_png(dumps[picture].string(), png));
+  }
+  return png;
+}
+
+void expect_same_picture(const IndexedPng& poster, const IndexedPng& screen) {
+  ASSERT_EQ(poster.width, screen.width);
+  ASSERT_EQ(poster.height, screen.height);
+  EXPECT_EQ(poster.palette, screen.palette) << "palette entry for palette entry";
+  std::size_t differences = 0, first = 0;
+  for (std::size_t i = 0; i < poster.pixels.size(); ++i)
+    if (poster.pixels[i] != screen.pixels[i] && differences++ == 0) first = i;
+  EXPECT_EQ(differences, 0u) << "first at (" << first % poster.width << ", " << first / poster.width << ")";
+}
+
+}  // namespace
+
+TEST(RenderCommand, OneOrbitIsTheScreensPictureAfterAsManySteps) {
+  // Mode 101h, the Standard defaults, a key after 250,000 steps: the key is seen at the test
+  // that follows the last of them. Each key behind it waits a test, or the picture's end
+  // would read it with the first.
+  const IndexedPng screen = screen_after(
+      "t<Esc>bd<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a<idle 249999>x<idle 1>x<idle 1>x<idle 1><Esc>q",
+      1);
+  const std::string out = temporary_directory("render-attractor") + "/poster.png";
+  RunResult run = render({"--orbits=1", "--points=250000", "--size=640x480", "-o", out});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  IndexedPng poster;
+  ASSERT_TRUE(read_indexed_png(out, poster));
+  expect_same_picture(poster, screen);
+}
+
+TEST(RenderCommand, AMapIsTheScreensMap) {
+  // Mode 101h, a Gamma map after its scale bar's key; the next key comes with the test after
+  // the last of its 480 rows.
+  const IndexedPng screen = screen_after("t<Esc>bc<Enter><Enter>abax<idle 479>n<idle 1>mkj<Esc>q", 2);
+  const std::string out = temporary_directory("render-map") + "/map.png";
+  RunResult run = render({"--formula=gamma", "--colours=map", "--size=640x480", "--threads=3", "-o", out});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  IndexedPng poster;
+  ASSERT_TRUE(read_indexed_png(out, poster));
+  expect_same_picture(poster, screen);
+}
+
+namespace {
+
+// Small posters of each kind, quick enough to draw several times.
+const std::vector<std::vector<std::string>> kinds = {
+    {"--formula=alpha", "--size=320x180", "--points=3000000", "--orbits=96"},
+    {"--formula=gamma", "--look=smooth", "--supersample=2", "--size=200x150", "--points=2000000", "--orbits=64",
+     "--colours=grey", "--background=light-grey"},
+    {"--formula=standard", "--colours=map", "--size=160x90", "--region=-2,1,-1,2.5"},
+    {"--formula=beta", "--colours=map", "--size=96x64", "--supersample=2"},
+};
+
+std::vector<std::string> with(std::vector<std::string> options, const std::vector<std::string>& more) {
+  options.insert(options.end(), more.begin(), more.end());
+  return options;
+}
+
+std::string kind_name(const std::vector<std::string>& kind) {
+  std::string name;
+  for (const std::string& option : kind) name += option + ' ';
+  return name;
+}
+
+}  // namespace
+
+TEST(RenderCommand, TheSameBytesWhateverTheThreads) {
+  for (const auto& kind : kinds) {
+    const std::string dir = temporary_directory("render-threads");
+    for (const char* threads : {"1", "15"}) {
+      RunResult run = render(with(kind, {std::string("--threads=") + threads, "-o", dir + "/t" + threads + ".png"}));
+      ASSERT_EQ(run.exit_code, 0) << kind_name(kind) << run.stderr_text;
+    }
+    EXPECT_EQ(bytes_of(dir + "/t1.png"), bytes_of(dir + "/t15.png")) << kind_name(kind);
+  }
+}
+
+TEST(RenderCommand, SharesRunByGnuParallelMergeIntoTheSameBytes) {
+  if (std::system("parallel --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
+  for (const auto& kind : kinds) {
+    const std::string dir = temporary_directory("render-shares");
+    RunResult whole = render(with(kind, {"-o", dir + "/whole.png"}));
+    ASSERT_EQ(whole.exit_code, 0) << whole.stderr_text;
+    std::string command = "cd '" + dir + "' && parallel --halt now,fail=1 " + program_shell_command() + " render --quiet";
+    for (const std::string& option : kind) command += " '" + option + "'";
+    command += " --threads=2 --share={}/3 -o share{} ::: 1 2 3 2>errors";
+    ASSERT_EQ(std::system(command.c_str()), 0) << kind_name(kind) << bytes_of(dir + "/errors");
+    RunResult merged = render({"--merge", dir + "/share3", dir + "/share1", dir + "/share2", "-o", dir + "/merged.png"});
+    ASSERT_EQ(merged.exit_code, 0) << kind_name(kind) << merged.stderr_text;
+    EXPECT_EQ(bytes_of(dir + "/merged.png"), bytes_of(dir + "/whole.png")) << kind_name(kind);
+    RunResult short_one = render({"--merge", dir + "/share1", dir + "/share3", "-o", dir + "/short.png"});
+    EXPECT_EQ(short_one.exit_code, 2) << kind_name(kind);
+    EXPECT_NE(short_one.stderr_text.find("missing"), std::string::npos) << short_one.stderr_text;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/short.png"));
+  }
+}
+
+TEST(RenderCommand, APosterKeepsItsPictureForFrom) {
+  for (const auto& kind : kinds) {
+    const std::string dir = temporary_directory("render-from");
+    ASSERT_EQ(render(with(kind, {"-o", dir + "/first.png"})).exit_code, 0) << kind_name(kind);
+    RunResult again = render({"--from=" + dir + "/first.png", "-o", dir + "/again.png"});
+    ASSERT_EQ(again.exit_code, 0) << again.stderr_text;
+    EXPECT_EQ(bytes_of(dir + "/again.png"), bytes_of(dir + "/first.png")) << kind_name(kind);
+  }
+  // A larger size of the same picture: the window as asked, widened anew, never twice.
+  const std::string dir = temporary_directory("render-from-size");
+  ASSERT_EQ(render({"--size=400x100", "--points=100000", "-o", dir + "/wide.png"}).exit_code, 0);
+  ASSERT_EQ(render({"--from=" + dir + "/wide.png", "--size=64x48", "-o", dir + "/screen.png"}).exit_code, 0);
+  ASSERT_EQ(render({"--size=64x48", "--points=100000", "-o", dir + "/direct.png"}).exit_code, 0);
+  EXPECT_EQ(bytes_of(dir + "/screen.png"), bytes_of(dir + "/direct.png"));
+}
+
+TEST(RenderCommand, RefusalsGetTheirExitCodeAndLeaveNoFile) {
+  const std::string dir = temporary_directory("render-refusals");
+  const std::string out = dir + "/out.png";
+  struct Case {
+    std::vector<std::string> options;
+    int exit_code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--formula=delta", "-o", out}, 2, "--formula wants"},
+      {{"--size=0x0", "-o", out}, 2, "--size wants"},
+      {{"--size=1000000x1000000", "-o", out}, 2, "of memory, and this machine has"},
+      {{"--share=9/8", "-o", out}, 2, "--share wants"},
+      {{"--orbits=2", "--share=3/3", "-o", out}, 2, "leave some empty"},
+      {{"--from=" + dir + "/none.png", "-o", out}, 2, "none.png"},
+      {{"--merge", dir + "/none.counts", "-o", out}, 2, "none.counts"},
+      {{"--size=64x48", "-o", dir + "/no/such/folder/out.png"}, 4, "no/such/folder"},
+      {{"--colours=map", "--size=64x48", "-o", dir + "/no/such/folder/out.png"}, 4, "no/such/folder"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = render(c.options);
+    EXPECT_EQ(run.exit_code, c.exit_code) << kind_name(c.options) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(c.message), std::string::npos) << kind_name(c.options) << run.stderr_text;
+    EXPECT_EQ(std::count(run.stderr_text.begin(), run.stderr_text.end(), '\n'), 1) << "one line: " << run.stderr_text;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "no file, partial or whole";
+}
+
+TEST(RenderCommand, AFullDiskOrSigtermLeavesNoPartialFile) {
+  // A file size limit stands in for a full disk; the shell ignores SIGXFSZ so that the write fails.
+  for (const auto& kind : {kinds[0], kinds[2]}) {
+    const std::string dir = temporary_directory("render-full");
+    std::string command = "trap '' XFSZ; ulimit -f 8; exec " + program_shell_command() + " render --quiet";
+    for (const std::string& option : with(kind, {"--size=1200x900", "-o", dir + "/out.png"})) command += " '" + option + "'";
+    const int status = std::system((command + " 2>'" + dir + ".err'").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << kind_name(kind) << bytes_of(dir + ".err");
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << kind_name(kind);
+  }
+  // SIGTERM while it counts: the output is already open beside its name.
+  const std::string dir = temporary_directory("render-term");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<std::string> words = program_command();
+    for (const char* w : {"render", "--quiet", "--points=100000000000", "--size=320x200"}) words.push_back(w);
+    words.push_back("-o");
+    words.push_back(dir + "/out.png");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  // Until the partial file is there: then the render is under way.
+  while (std::filesystem::is_empty(dir)) std::this_thread::yield();
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST(RenderCommand, IndependentDecodersReadThePosters) {
+  const std::string dir = temporary_directory("render-decoders");
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    ASSERT_EQ(render(with(kinds[i], {"-o", dir + "/p" + std::to_string(i) + ".png"})).exit_code, 0);
+  struct Decoder {
+    const char* name;
+    std::string command;  // {} is the file
+  };
+  const Decoder decoders[] = {
+      {"pngcheck", "pngcheck -q {}"},
+      {"identify", "identify -regard-warnings {} >/dev/null"},
+      {"python3", "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+                  "assert 'velmorix' in im.info\" {}"},
+  };
+  for (const Decoder& d : decoders) {
+    if (std::system((std::string("command -v ") + d.name + " >/dev/null").c_str()) != 0) {
+      ADD_FAILURE() << d.name << " is not installed";
+      continue;
+    }
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      std::string command = d.command;
+      command.replace(command.find("{}"), 2, "'" + dir + "/p" + std::to_string(i) + ".png'");
+      EXPECT_EQ(std::system((command + " 2>&1").c_str()), 0) << d.name << ": " << kind_name(kinds[i]);
+    }
+  }
+}
