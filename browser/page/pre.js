@@ -1,6 +1,6 @@
 // The page's side of the browser back end: the events the program takes at its turns, the
-// canvas, the speaker and the saved files. Under node the program runs headless in the
-// current directory.
+// canvas, the speaker and the saved files. A tap on the canvas is Space, and so is a click when
+// Module.clickIsKey is set. Under node the program runs headless in the current directory.
 if (typeof process === 'object' && typeof window === 'undefined') {
   Module.preRun = [].concat(Module.preRun || [], function () {
     FS.mkdir('/host');
@@ -72,16 +72,22 @@ Module.velmorix = (function () {
     gain.gain.setTargetAtTime(frequency ? 0.08 : 0, now, 0.003);  // no click at the edges
   }
 
+  function push(code, text, mods) {
+    startSound();
+    keys.push({ code: code, text: text, modifiers: mods });
+    wakeUp();
+  }
+
   function onKeyDown(event) {
+    // A phone's keyboard names no key; what it types comes as input (page/keyboard.js).
+    if (event.isComposing || event.keyCode === 229 || event.key === 'Unidentified') return;
     startSound();
     if (event.metaKey) return;
     if (event.altKey && event.code === 'Enter') {
       if (document.fullscreenElement) document.exitFullscreen();
       else canvas.requestFullscreen();
     } else {
-      var text = [...event.key].length === 1 ? event.key : '';
-      keys.push({ code: event.code, text: text, modifiers: modifiers(event) });
-      wakeUp();
+      push(event.code, [...event.key].length === 1 ? event.key : '', modifiers(event));
     }
     event.preventDefault();
   }
@@ -94,7 +100,14 @@ Module.velmorix = (function () {
     startSound();
     down |= button(event);
     pressed |= button(event);
-    wakeUp();
+    if (Module.clickIsKey && event.button === 0) push('Space', ' ', 0);
+    else wakeUp();
+  }
+
+  // No mouse events follow, nor a zoom.
+  function onTouchStart(event) {
+    event.preventDefault();
+    push('Space', ' ', 0);
   }
 
   function onMouseUp(event) {
@@ -121,6 +134,7 @@ Module.velmorix = (function () {
       context = canvas.getContext('2d');
       listen(window, 'keydown', onKeyDown);
       listen(canvas, 'mousedown', onMouseDown);
+      listen(canvas, 'touchstart', onTouchStart);
       listen(window, 'mouseup', onMouseUp);
       listen(canvas, 'contextmenu', function (event) { event.preventDefault(); });
       attached = true;
@@ -141,6 +155,8 @@ Module.velmorix = (function () {
       else timer = setTimeout(resume, ms);
     },
     takeKey: function () { return keys.shift() || null; },
+    // A key from the page's own buttons: a KeyboardEvent.code, or a character with no code.
+    press: function (code, text) { if (attached) push(code, text, 0); },
     mouseButtons: function () {
       var buttons = down | pressed;
       pressed = 0;
