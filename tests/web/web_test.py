@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web build, judged against the native build: headless under node (the same text
 screens, cell for cell), and its page in headless Chromium (the title, keys, a developing
-picture, a save downloaded and decoded with giflib, a map equal to node's, the automatic pace).
+picture, a save downloaded and decoded with giflib, a map equal to node's, the automatic pace,
+taps and the touch keys, the help, the loading indicator and the canvas's scaling).
 Usage: web_test.py NATIVE_BUILD WEB_BUILD"""
 import base64
 import functools
@@ -232,15 +233,34 @@ class Page(unittest.TestCase):
         dumps = self.native_dumps("<idle 3000000>" + "".join(keys[:judged]))  # the title to its end
         for number, key in enumerate(keys, start=1):
             if number <= judged:
-                stem = os.path.join(dumps, "%04d" % number)
-                if os.path.exists(stem + ".png"):
-                    judge = lambda w, h, p, png=stem + ".png": screens.graphics_mismatches(p, w, h, png)
-                else:
-                    judge = self.text_judge(stem)
-                self.wait_for_screen(judge, 20, "the screen of read %d, before %s" % (number, key))
+                self.wait_for_read(dumps, number, key)
             else:
                 time.sleep(0.3)
             self.press(key)
+
+    def wait_for_read(self, dumps, number, key):
+        """Waits for the canvas to show the native build's screen at its read `number`."""
+        stem = os.path.join(dumps, "%04d" % number)
+        if os.path.exists(stem + ".png"):
+            judge = lambda w, h, p, png=stem + ".png": screens.graphics_mismatches(p, w, h, png)
+        else:
+            judge = self.text_judge(stem)
+        self.wait_for_screen(judge, 20, "the screen of read %d, before %s" % (number, key))
+
+    def centre(self, element):
+        return self.browser.evaluate(
+            "(() => { const r = document.querySelector('%s').getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % element)
+
+    def tap(self, element):
+        x, y = self.centre(element)
+        self.browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def click(self, element):
+        x, y = self.centre(element)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
     def test_title_then_keys_reach_the_help_the_menu_and_the_dialogue(self):
         self.open()
@@ -249,6 +269,90 @@ class Page(unittest.TestCase):
         self.assertEqual(icon, "image/png", "the program's icon as the page's")
         self.assertFalse(os.path.exists(os.path.join(PAGE, "CMakeCache.txt")), "the page's folder is its own")
         self.drive(["t", "<Esc>", "b", "d", "<Enter>", "<Enter>", "a"], 7)
+
+    def test_a_tap_ends_the_title_and_the_touch_keys_go_on(self):
+        """A tap is Space; the Esc button and the device's keyboard, through the page's input, are keys."""
+        dumps = self.native_dumps("<idle 3000000><Space><Esc>bd")
+        self.open()
+        self.wait_for_read(dumps, 1, "the tap")
+        self.assertFalse(self.browser.evaluate("document.getElementById('keyboard').offsetParent"),
+                         "no touch keys before a touch")
+        self.tap("#screen")
+        self.wait_for_read(dumps, 2, "Esc")
+        self.tap("#touch [data-code=Escape]")
+        self.wait_for_read(dumps, 3, "b")
+        self.tap("#keyboard")
+        self.assertTrue(self.browser.wait_for("document.activeElement.id === 'typing'", 5), "the device's keyboard")
+        self.browser.call("Input.insertText", text="b")
+        self.wait_for_read(dumps, 4, "d")
+        self.assertEqual(self.browser.evaluate("document.getElementById('typing').value"), "", "typed on")
+
+    def test_a_click_in_automatic_mode_goes_on_to_the_next_picture(self):
+        self.open("?a&stats")
+        lit = lambda w, h, p: (w, h) != (640, 480) or not (any(p[0::4]) or any(p[1::4]) or any(p[2::4]))
+        self.wait_for_screen(lit, 30, "an automatic picture")
+        self.click("#screen")
+        (_, line), = self.wait_console("stats: kind=attractor", 1, 30)[:1]
+        steps = int(line.split("steps=")[1].split()[0])
+        self.assertLess(steps, AUTOMATIC_SECONDS * 30000 * 0.96, "the picture ended at the click: " + line)
+        self.assertEqual(self.browser.evaluate("getComputedStyle(document.getElementById('ended')).display"),
+                         "none", "the program goes on")
+
+    def test_the_help_is_a_tab_of_utf8_html_whose_links_all_load(self):
+        self.open()
+        links = self.browser.evaluate("[...document.querySelectorAll('a')].filter(a => a.innerText === 'About VELMORIX')"
+                                      ".map(a => [a.target, a.href])")
+        self.assertEqual(len(links), 2, "on both keys lines")
+        self.assertEqual({target for target, _ in links}, {"_blank"}, "a tab of its own")
+        self.assertEqual(len({href for _, href in links}), 1)
+        self.browser.call("Page.navigate", url=links[0][1])
+        self.assertTrue(self.browser.wait_for("document.readyState === 'complete' && document.contentType", 20))
+        self.assertEqual(self.browser.evaluate("document.contentType"), "text/html")
+        self.assertEqual(self.browser.evaluate("document.characterSet"), "UTF-8")
+        text = self.browser.evaluate("document.body.innerText")
+        self.assertIn("Latööcarfian", text)
+        for effect in readme_key_effects():
+            self.assertIn(effect, text, "the README's keys")
+        for option in ("?a", "?speed=N", "?stats"):
+            self.assertIn(option, text)
+        self.assertNotIn("cmake", text.lower(), "no build notes")
+        statuses = self.browser.evaluate(
+            "Promise.all([...document.querySelectorAll('a[href], link[href], img, script[src]')]"
+            ".map(e => e.href || e.src).map(u => fetch(u).then(r => [u, r.status])))")
+        self.assertTrue(statuses, "links")
+        self.assertEqual([u for u, status in statuses if status != 200], [], "links that do not load")
+
+    def test_loading_until_the_first_frame_then_smooth_when_shrunk_and_sharp_when_enlarged(self):
+        self.browser.call("Network.enable")
+        self.browser.call("Network.setBlockedURLs", urls=["*/velmorix.js"])
+        self.browser.call("Page.navigate", url=self.base)
+        self.assertTrue(self.browser.wait_for("document.readyState === 'complete'", 20))
+        self.assertEqual(self.browser.evaluate("document.getElementById('loading').offsetParent !== null"), True,
+                         "the indicator while the program loads")
+        self.browser.call("Network.setBlockedURLs", urls=[])
+        self.browser.call("Network.disable")
+        self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=LOADING_RECORDER)
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=412, height=915, deviceScaleFactor=2,
+                          mobile=False)
+        self.open()
+        self.assertTrue(self.browser.wait_for("velmorixLoading.length === 2", 20), "frames")
+        self.assertEqual(self.browser.evaluate("velmorixLoading"), [True, False], "up until the first frame")
+        self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 640", 20), "the title")
+        # The title's 640 x 480, then the text screen's 720 x 400, on canvases of these sizes in CSS
+        # pixels (a phone's at twice the density first: 824 device pixels wide).
+        rendering = "getComputedStyle(document.getElementById('screen')).imageRendering"
+        cases = [(None, "pixelated"), ((1024, 860), "pixelated"), ((412, 915), "auto"), ((680, 1000), "pixelated"),
+                 ("<Space>", "auto"), ((1024, 860), "pixelated")]
+        for change, wanted in cases:
+            with self.subTest(change):
+                if change == "<Space>":
+                    self.press(" ")
+                    self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 720", 20))
+                elif change:
+                    self.browser.call("Emulation.setDeviceMetricsOverride", width=change[0], height=change[1],
+                                      deviceScaleFactor=1, mobile=False)
+                self.browser.wait_for("%s === '%s'" % (rendering, wanted), 5)
+                self.assertEqual(self.browser.evaluate(rendering), wanted)
 
     def press(self, key):
         named = {"<Esc>": ("Escape", "Escape", "", 27), "<Enter>": ("Enter", "Enter", "\r", 13),
@@ -360,6 +464,13 @@ class Page(unittest.TestCase):
         self.assertGreaterEqual(second_at - first_at, seconds * 0.99, "the page's clock agrees")
 
 
+def readme_key_effects():
+    """The third cell of each row of the README's table of keys, without its Markdown."""
+    section = open(os.path.join(SOURCE, "README.md"), encoding="utf-8").read().split("\n## Keys\n")[1].split("\n#")[0]
+    rows = [line for line in section.split("\n") if line.startswith("| ")]
+    return [row.split(" | ")[2].rstrip(" |").replace("`", "") for row in rows[1:]]
+
+
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -392,6 +503,15 @@ function velmorixBase64(bytes) {
   for (let i = 0; i < bytes.length; i += 32768) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
   return btoa(s);
 }
+"""
+# Whether the loading indicator was on the page at each of the first two frames.
+LOADING_RECORDER = """
+window.velmorixLoading = [];
+const putLoading = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function () {
+  if (velmorixLoading.length < 2) velmorixLoading.push(!!document.getElementById('loading'));
+  return putLoading.apply(this, arguments);
+};
 """
 CANVAS_PIXELS = """(() => { const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
