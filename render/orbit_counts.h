@@ -2,6 +2,7 @@
 // The visits of an attractor poster's orbits, counted over a grid: the work is split into fixed
 // orbits, each with a start point of its own, so that the counts are the same whatever the
 // threads, and the shares of several machines add up to the whole.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct OrbitPlan {
 std::int64_t orbit_points(const OrbitPlan& plan, int orbit);  // the steps of one orbit
 // The orbits of share `share` of `shares` (1-based): [first, last).
 void share_orbits(const OrbitPlan& plan, int share, int shares, int& first, int& last);
+
+// The memory counting takes besides the counts themselves, on `threads` threads.
+std::size_t counting_bytes(int width, int height, int threads);
 
 // Counts the visits of orbits [first, last) into `counts` (width x height, zeroed by the
 // caller), on `threads` threads. `progress` is called now and then with the steps just done.

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "fractal/row_pool.h"
+#include "render/orbit_counts.h"
 #include "render/poster.h"
 
 namespace {
@@ -60,7 +62,11 @@ void settle_poster(PosterOptions& o) {
 bool poster_fits_memory(const PosterOptions& o, std::string& error) {
   const std::int64_t samples = std::int64_t{o.width} * o.height * o.supersample * o.supersample;
   // A map holds a few rows; an attractor all its counts, and a row of colours.
-  const std::int64_t needed = is_map(o) ? std::int64_t{o.width} * o.supersample * 64 : samples * 4 + std::int64_t{o.width} * 6;
+  const int threads = o.threads > 0 ? o.threads : hardware_threads();
+  const std::int64_t needed =
+      is_map(o) ? std::int64_t{o.width} * o.supersample * 64
+                : samples * 4 + std::int64_t{o.width} * 6 +
+                      static_cast<std::int64_t>(counting_bytes(o.width * o.supersample, o.height * o.supersample, threads));
   const std::int64_t available = available_memory();
   if (available < 0 || needed <= available) return true;
   error = "velmorix render: a " + std::to_string(o.width) + "x" + std::to_string(o.height) + " poster needs " +
