@@ -279,6 +279,7 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
   load_defaults(o.picture, chosen_formula(base, given));
   if (random) {
     // Without a seed of its own, the clock's, as automatic mode takes it; the line keeps the picture.
+    image = o.picture;  // what the search leaves alone stays as automatic mode has it: x0, y0
     choose_seeded_parameters(static_cast<std::uint16_t>(seed >= 0 ? seed : std::time(nullptr)));
     o.picture = image;
   }

@@ -114,8 +114,16 @@ TEST(RenderCommand, TheSameBytesWhateverTheThreads) {
       RunResult run = render(with(kind, {std::string("--threads=") + threads, "-o", dir + "/t" + threads + ".png"}));
       ASSERT_EQ(run.exit_code, 0) << kind_name(kind) << run.stderr_text;
     }
-    EXPECT_EQ(bytes_of(dir + "/t1.png"), bytes_of(dir + "/t15.png")) << kind_name(kind);
+    EXPECT_TRUE(bytes_of(dir + "/t1.png") == bytes_of(dir + "/t15.png")) << kind_name(kind);
   }
+  // Too large a grid for a grid of its own on each of 15 threads: they share one in bands.
+  const std::string dir = temporary_directory("render-bands");
+  for (const char* threads : {"1", "15"})
+    ASSERT_EQ(render({"--size=5000x4000", "--points=3000000", "--orbits=64", std::string("--threads=") + threads, "-o",
+                      dir + "/t" + threads + ".png"})
+                  .exit_code,
+              0);
+  EXPECT_TRUE(bytes_of(dir + "/t1.png") == bytes_of(dir + "/t15.png"));
 }
 
 TEST(RenderCommand, SharesRunByGnuParallelMergeIntoTheSameBytes) {
@@ -130,7 +138,7 @@ TEST(RenderCommand, SharesRunByGnuParallelMergeIntoTheSameBytes) {
     ASSERT_EQ(std::system(command.c_str()), 0) << kind_name(kind) << bytes_of(dir + "/errors");
     RunResult merged = render({"--merge", dir + "/share3", dir + "/share1", dir + "/share2", "-o", dir + "/merged.png"});
     ASSERT_EQ(merged.exit_code, 0) << kind_name(kind) << merged.stderr_text;
-    EXPECT_EQ(bytes_of(dir + "/merged.png"), bytes_of(dir + "/whole.png")) << kind_name(kind);
+    EXPECT_TRUE(bytes_of(dir + "/merged.png") == bytes_of(dir + "/whole.png")) << kind_name(kind);
     RunResult short_one = render({"--merge", dir + "/share1", dir + "/share3", "-o", dir + "/short.png"});
     EXPECT_EQ(short_one.exit_code, 2) << kind_name(kind);
     EXPECT_NE(short_one.stderr_text.find("missing"), std::string::npos) << short_one.stderr_text;
@@ -144,14 +152,14 @@ TEST(RenderCommand, APosterKeepsItsPictureForFrom) {
     ASSERT_EQ(render(with(kind, {"-o", dir + "/first.png"})).exit_code, 0) << kind_name(kind);
     RunResult again = render({"--from=" + dir + "/first.png", "-o", dir + "/again.png"});
     ASSERT_EQ(again.exit_code, 0) << again.stderr_text;
-    EXPECT_EQ(bytes_of(dir + "/again.png"), bytes_of(dir + "/first.png")) << kind_name(kind);
+    EXPECT_TRUE(bytes_of(dir + "/again.png") == bytes_of(dir + "/first.png")) << kind_name(kind);
   }
   // A larger size of the same picture: the window as asked, widened anew, never twice.
   const std::string dir = temporary_directory("render-from-size");
   ASSERT_EQ(render({"--size=400x100", "--points=100000", "-o", dir + "/wide.png"}).exit_code, 0);
   ASSERT_EQ(render({"--from=" + dir + "/wide.png", "--size=64x48", "-o", dir + "/screen.png"}).exit_code, 0);
   ASSERT_EQ(render({"--size=64x48", "--points=100000", "-o", dir + "/direct.png"}).exit_code, 0);
-  EXPECT_EQ(bytes_of(dir + "/screen.png"), bytes_of(dir + "/direct.png"));
+  EXPECT_TRUE(bytes_of(dir + "/screen.png") == bytes_of(dir + "/direct.png"));
 }
 
 TEST(RenderCommand, RefusalsGetTheirExitCodeAndLeaveNoFile) {
@@ -241,4 +249,51 @@ TEST(RenderCommand, IndependentDecodersReadThePosters) {
       EXPECT_EQ(std::system((command + " 2>&1").c_str()), 0) << d.name << ": " << kind_name(kinds[i]);
     }
   }
+}
+
+namespace {
+
+std::string first_line(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The options a poster keeps, read back with Pillow's independent reader.
+std::string kept_line(const std::string& png) {
+  const std::string out = png + ".line";
+  const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                              "open(sys.argv[2], 'w').write(Image.open(sys.argv[1]).info['velmorix'])\" '" +
+                              png + "' '" + out + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return first_line(out);
+}
+
+}  // namespace
+
+TEST(RenderCommand, RandomAndLastNameTheAutomaticPictures) {
+  // Automatic mode's first picture, seeded from the clock it starts at, as its history keeps it.
+  const std::string dir = temporary_directory("render-automatic");
+  RunResult automatic = run_velmorix({"--headless", "--clock=1000", "--history=" + dir + "/history",
+                                      "--keys=<idle 400000><Esc>", "a"});
+  ASSERT_EQ(automatic.exit_code, 0) << automatic.stderr_text;
+  const std::string picture = first_line(dir + "/history");
+  ASSERT_EQ(picture.rfind("--formula=", 0), 0u) << picture;
+  ASSERT_EQ(render({"--random", "--seed=1000", "--size=64x48", "-o", dir + "/random.png"}).exit_code, 0);
+  EXPECT_EQ(kept_line(dir + "/random.png"), picture + " --size=64x48 --look=period");
+
+  // --last=N: the picture shown N pictures ago, from the history where automatic mode keeps it.
+  std::filesystem::create_directories(dir + "/state/velmorix");
+  std::ofstream(dir + "/state/velmorix/history")
+      << "--formula=beta --a=1.5 --b=-2 --x0=0.1 --y0=0.1 --window=-1,2,-1,2 --colours=grey --background=black\n"
+      << picture << '\n';
+  setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+  ASSERT_EQ(render({"--last=2", "--size=64x48", "-o", dir + "/second.png"}).exit_code, 0);
+  EXPECT_EQ(kept_line(dir + "/second.png").rfind("--formula=beta --a=1.5 --b=-2 ", 0), 0u);
+  ASSERT_EQ(render({"--last", "--size=64x48", "-o", dir + "/last.png"}).exit_code, 0);
+  EXPECT_TRUE(bytes_of(dir + "/last.png") == bytes_of(dir + "/random.png"));
+  RunResult too_far = render({"--last=3", "-o", dir + "/none.png"});
+  EXPECT_EQ(too_far.exit_code, 2);
+  EXPECT_NE(too_far.stderr_text.find("holds 2 pictures"), std::string::npos) << too_far.stderr_text;
 }
