@@ -52,7 +52,7 @@ TEST(Install, PutsTheProgramAndItsFilesUnderThePrefixAndTheProgramRuns) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   const std::string manual = text_of(prefix + "/share/man/man6/velmorix.6");
-  for (const char* section : {".SH OPTIONS", ".SH KEYS", ".SH FILES", ".SH EXIT STATUS", "\\-\\-headless"})
+  for (const char* section : {".SH OPTIONS", ".SH KEYS", ".SH POSTERS", ".SH FILES", ".SH EXIT STATUS", "\\-\\-headless"})
     EXPECT_NE(manual.find(section), std::string::npos) << section;
   const std::string entry = text_of(prefix + "/share/applications/velmorix.desktop");
   EXPECT_NE(entry.find("Exec=velmorix\n"), std::string::npos);
