@@ -376,10 +376,14 @@ class Page(unittest.TestCase):
             self.assertEqual((width, height), (640, 480), "mode 101h")
             lit.append(sum(1 for i in range(0, len(pixels), 4) if pixels[i] or pixels[i + 1] or pixels[i + 2]))
         self.assertTrue(lit[0] < lit[1] < lit[2], "the picture grows: %s lit pixels" % lit)
+        # A paced picture may stand still between frames: the key then paints nothing new.
         self.browser.evaluate("window.velmorixFrames = []")
+        self.assertTrue(self.browser.wait_for("window.velmorixFrames.length > 0", 20), "a frame of the picture")
         self.press("x")
         time.sleep(1.0)
-        frames = self.browser.evaluate("window.velmorixFrames.length")  # the last is the prompt
+        # The recording ends at the prompt, before the save's frames.
+        frames = self.browser.evaluate("window.velmorixKept = velmorixFrames; velmorixFrames = null;"
+                                       " velmorixKept.length")  # the last is the prompt
         self.press("<Tab>")
         gif = self.download("velmori1.gif")
         tones = self.browser.evaluate("velmorixAudio.tones")
@@ -476,12 +480,15 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-# Every frame put on the canvas, kept while window.velmorixFrames is an array.
+# The last few frames put on the canvas, kept while window.velmorixFrames is an array.
 FRAME_RECORDER = """
 window.velmorixFrames = null;
 const putImageData = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (image) {
-  if (window.velmorixFrames) window.velmorixFrames.push([image.width, image.height, new Uint8ClampedArray(image.data)]);
+  if (window.velmorixFrames) {
+    window.velmorixFrames.push([image.width, image.height, new Uint8ClampedArray(image.data)]);
+    if (window.velmorixFrames.length > 4) window.velmorixFrames.shift();
+  }
   return putImageData.apply(this, arguments);
 };
 // Web Audio as the page meets it, with each context made and each tone's pitch counted.
@@ -516,7 +523,7 @@ CanvasRenderingContext2D.prototype.putImageData = function () {
 CANVAS_PIXELS = """(() => { const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   return [c.width, c.height, velmorixBase64(d)]; })()"""
-RECORDED_FRAME = "(() => { const f = window.velmorixFrames[%d]; return [f[0], f[1], velmorixBase64(f[2])]; })()"
+RECORDED_FRAME = "(() => { const f = window.velmorixKept[%d]; return [f[0], f[1], velmorixBase64(f[2])]; })()"
 
 
 if __name__ == "__main__":
