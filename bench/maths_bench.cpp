@@ -27,48 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The step as it was written before the core: four calls of the C library's sine.
-Point plain_step(std::int16_t formula, double a, double b, double c, double d, double x, double y) {
-  switch (formula) {
-    case Standard: return {std::sin(y * b) + c * std::sin(x * b), std::sin(x * a) + d * std::sin(y * a)};
-    case Alpha: {
-      double sxb = std::sin(x * b), sya = std::sin(y * a), syc = std::sin(y * c);
-      return {std::sin(y * b) + sxb * sxb + sxb * sxb * sxb, std::sin(x * a) + sya * sya + syc * syc * syc};
-    }
-    case Beta: {
-      double sxb = std::sin(x * b), sya = std::sin(y * a);
-      return {std::sin(y * b) + sxb * sxb, std::sin(x * a) + sya * sya};
-    }
-    default: {
-      double sxb = std::sin(x * b), sya = std::sin(y * a);
-      return {std::fabs(std::sin(y * b)) + sxb * sxb, std::fabs(std::sin(x * a)) + sya * sya};
-    }
-  }
-}
-
-
 constexpr long attractor_steps = 2000000;
-
-// The same orbit and the same plotting into a plain byte screen, with no key test.
-double plain_attractor_seconds(int width, int height) {
-  std::vector<std::uint8_t> screen(std::size_t(width) * height, 0);
-  const ImageParameters& p = image;
-  const double sx = width / (p.xmax - p.xmin), sy = height / (p.ymax - p.ymin);
-  const auto start = Clock::now();
-  double x = p.x0, y = p.y0;
-  for (long pass = 1; pass <= attractor_steps; ++pass) {
-    Point next = plain_step(p.formula, p.a, p.b, p.c, p.d, x, y);
-    double tx = (x - p.xmin) * sx, ty = (y - p.ymin) * sy;
-    if (pass >= 199 && tx > -1 && tx < width && ty > -1 && ty < height) {
-      std::uint8_t& v = screen[std::size_t(int(ty)) * width + int(tx)];
-      v = v < 5 ? 5 : v < 75 ? v + 1 : v;
-    }
-    x = next.x;
-    y = next.y;
-  }
-  benchmark::DoNotOptimize(screen.data());
-  return seconds_since(start);
-}
 
 // The orbit alone through the core's step, with nothing plotted and no key test: the bound of
 // the loop above, its steps one long chain of sines.
@@ -120,7 +79,7 @@ void render_attractor_max(benchmark::State& state) {
     ours = std::min(ours, seconds_since(start));
     state.PauseTiming();
     platform_stop();
-    plain = std::min(plain, plain_attractor_seconds(video.width, video.height));
+    plain = std::min(plain, plain_attractor_seconds(image, video.width, video.height, attractor_steps));
     alone = std::min(alone, orbit_alone_seconds());
     state.ResumeTiming();
   }
