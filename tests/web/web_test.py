@@ -395,6 +395,21 @@ class Page(unittest.TestCase):
         width, height, pixels = self.recorded_frame(frames - 1)
         self.assertGreater(screens.gif_mismatches(pixels, width, height, gif), 0, "the prompt was shown")
 
+    def test_an_interactive_picture_is_paced_and_ctrl_f12_raises_it(self):
+        self.open("?stats")
+        self.drive(PICTURE_KEYS, 6)
+        self.assertTrue(self.browser.wait_for("document.title.includes('30000 steps/s')", 20), "the pace in the title")
+        self.browser.key("F12", "F12", modifiers=2, vk=123)  # Ctrl+F12
+        self.assertTrue(self.browser.wait_for("document.title.includes('60000 steps/s')", 20),
+                        "Ctrl+F12 steps it up at once: " + self.browser.evaluate("document.title"))
+        self.press("x")
+        (_, line), = self.wait_console("stats: kind=attractor", 1, 30)[:1]
+        self.assertTrue(line.rstrip().endswith("speed=60000"), line)
+        steps = int(line.split("steps=")[1].split()[0])
+        seconds = float(line.split("seconds=")[1].split()[0])
+        # A busy machine can only make it slower: never faster than the higher pace.
+        self.assertLessEqual(steps, 60000 * seconds + 5000, line)
+
     def test_a_map_on_one_thread_equals_the_map_under_node(self):
         node_dir = os.path.join(self.work, "node")
         os.makedirs(node_dir)
