@@ -7,6 +7,7 @@
 #include "graphics/palette.h"
 #include "render/counts_file.h"
 #include "render/orbit_counts.h"
+#include "render/partial_file.h"
 #include "render/png_file.h"
 #include "render/poster.h"
 #include "render/progress.h"
@@ -79,6 +80,10 @@ int draw_attractor_poster(const PosterOptions& o) {
   PngFile file;
   std::string error;
   if (!o.shares && !file.open(o.output, poster_header(o), error)) return failed(error, render_output_failed);
+  if (o.shares) {
+    PartialFile probe;  // a share's file is written at the end: that it can be made is known now
+    if (!probe.create(o.output, error)) return failed(error, render_output_failed);
+  }
   std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
   std::int64_t steps = 0;
   for (int orbit = first; orbit < last; ++orbit) steps += orbit_points(plan, orbit);

@@ -180,6 +180,7 @@ TEST(RenderCommand, RefusalsGetTheirExitCodeAndLeaveNoFile) {
       {{"--merge", dir + "/none.counts", "-o", out}, 2, "none.counts"},
       {{"--size=64x48", "-o", dir + "/no/such/folder/out.png"}, 4, "no/such/folder"},
       {{"--colours=map", "--size=64x48", "-o", dir + "/no/such/folder/out.png"}, 4, "no/such/folder"},
+      {{"--share=1/2", "--points=100000000000", "-o", dir + "/no/such/folder/out.counts"}, 4, "no/such/folder"},
   };
   for (const Case& c : cases) {
     RunResult run = render(c.options);
