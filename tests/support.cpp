@@ -66,6 +66,13 @@ std::string program_shell_command(const std::string& binary) {
 
 int patience_factor() { return program_command().size() > 1 ? 3 : 1; }
 
+std::string file_contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
 RunResult run_velmorix(const std::vector<std::string>& arguments) {
   std::string err = temporary_directory("stderr") + "/stderr.txt";
   std::string command = program_shell_command();

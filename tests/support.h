@@ -35,6 +35,7 @@ std::string program_shell_command(const std::string& binary = VELMORIX_BINARY);
 // an emulator, which runs it some fifty times slower, else 1.
 int patience_factor();
 std::string temporary_directory(const std::string& name);
+std::string file_contents(const std::string& path);  // every byte; empty when it cannot be read
 
 // An indexed PNG as the dumps write it.
 struct IndexedPng {

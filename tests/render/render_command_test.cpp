@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 RunResult render(const std::vector<std::string>& options) {
   std::vector<std::string> arguments{"render", "--quiet"};
   arguments.insert(arguments.end(), options.begin(), options.end());
@@ -114,7 +107,7 @@ TEST(RenderCommand, TheSameBytesWhateverTheThreads) {
       RunResult run = render(with(kind, {std::string("--threads=") + threads, "-o", dir + "/t" + threads + ".png"}));
       ASSERT_EQ(run.exit_code, 0) << kind_name(kind) << run.stderr_text;
     }
-    EXPECT_TRUE(bytes_of(dir + "/t1.png") == bytes_of(dir + "/t15.png")) << kind_name(kind);
+    EXPECT_TRUE(file_contents(dir + "/t1.png") == file_contents(dir + "/t15.png")) << kind_name(kind);
   }
   // Too large a grid for a grid of its own on each of 15 threads: they share one in bands.
   const std::string dir = temporary_directory("render-bands");
@@ -123,7 +116,7 @@ TEST(RenderCommand, TheSameBytesWhateverTheThreads) {
                       dir + "/t" + threads + ".png"})
                   .exit_code,
               0);
-  EXPECT_TRUE(bytes_of(dir + "/t1.png") == bytes_of(dir + "/t15.png"));
+  EXPECT_TRUE(file_contents(dir + "/t1.png") == file_contents(dir + "/t15.png"));
 }
 
 TEST(RenderCommand, SharesRunByGnuParallelMergeIntoTheSameBytes) {
@@ -135,10 +128,10 @@ TEST(RenderCommand, SharesRunByGnuParallelMergeIntoTheSameBytes) {
     std::string command = "cd '" + dir + "' && parallel --halt now,fail=1 " + program_shell_command() + " render --quiet";
     for (const std::string& option : kind) command += " '" + option + "'";
     command += " --threads=2 --share={}/3 -o share{} ::: 1 2 3 2>errors";
-    ASSERT_EQ(std::system(command.c_str()), 0) << kind_name(kind) << bytes_of(dir + "/errors");
+    ASSERT_EQ(std::system(command.c_str()), 0) << kind_name(kind) << file_contents(dir + "/errors");
     RunResult merged = render({"--merge", dir + "/share3", dir + "/share1", dir + "/share2", "-o", dir + "/merged.png"});
     ASSERT_EQ(merged.exit_code, 0) << kind_name(kind) << merged.stderr_text;
-    EXPECT_TRUE(bytes_of(dir + "/merged.png") == bytes_of(dir + "/whole.png")) << kind_name(kind);
+    EXPECT_TRUE(file_contents(dir + "/merged.png") == file_contents(dir + "/whole.png")) << kind_name(kind);
     RunResult short_one = render({"--merge", dir + "/share1", dir + "/share3", "-o", dir + "/short.png"});
     EXPECT_EQ(short_one.exit_code, 2) << kind_name(kind);
     EXPECT_NE(short_one.stderr_text.find("missing"), std::string::npos) << short_one.stderr_text;
@@ -152,14 +145,14 @@ TEST(RenderCommand, APosterKeepsItsPictureForFrom) {
     ASSERT_EQ(render(with(kind, {"-o", dir + "/first.png"})).exit_code, 0) << kind_name(kind);
     RunResult again = render({"--from=" + dir + "/first.png", "-o", dir + "/again.png"});
     ASSERT_EQ(again.exit_code, 0) << again.stderr_text;
-    EXPECT_TRUE(bytes_of(dir + "/again.png") == bytes_of(dir + "/first.png")) << kind_name(kind);
+    EXPECT_TRUE(file_contents(dir + "/again.png") == file_contents(dir + "/first.png")) << kind_name(kind);
   }
   // A larger size of the same picture: the window as asked, widened anew, never twice.
   const std::string dir = temporary_directory("render-from-size");
   ASSERT_EQ(render({"--size=400x100", "--points=100000", "-o", dir + "/wide.png"}).exit_code, 0);
   ASSERT_EQ(render({"--from=" + dir + "/wide.png", "--size=64x48", "-o", dir + "/screen.png"}).exit_code, 0);
   ASSERT_EQ(render({"--size=64x48", "--points=100000", "-o", dir + "/direct.png"}).exit_code, 0);
-  EXPECT_TRUE(bytes_of(dir + "/screen.png") == bytes_of(dir + "/direct.png"));
+  EXPECT_TRUE(file_contents(dir + "/screen.png") == file_contents(dir + "/direct.png"));
 }
 
 TEST(RenderCommand, RefusalsGetTheirExitCodeAndLeaveNoFile) {
@@ -198,7 +191,7 @@ TEST(RenderCommand, AFullDiskOrSigtermLeavesNoPartialFile) {
     std::string command = "trap '' XFSZ; ulimit -f 8; exec " + program_shell_command() + " render --quiet";
     for (const std::string& option : with(kind, {"--size=1200x900", "-o", dir + "/out.png"})) command += " '" + option + "'";
     const int status = std::system((command + " 2>'" + dir + ".err'").c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << kind_name(kind) << bytes_of(dir + ".err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << kind_name(kind) << file_contents(dir + ".err");
     EXPECT_TRUE(std::filesystem::is_empty(dir)) << kind_name(kind);
   }
   // SIGTERM while it counts: the output is already open beside its name.
@@ -293,7 +286,7 @@ TEST(RenderCommand, RandomAndLastNameTheAutomaticPictures) {
   ASSERT_EQ(render({"--last=2", "--size=64x48", "-o", dir + "/second.png"}).exit_code, 0);
   EXPECT_EQ(kept_line(dir + "/second.png").rfind("--formula=beta --a=1.5 --b=-2 ", 0), 0u);
   ASSERT_EQ(render({"--last", "--size=64x48", "-o", dir + "/last.png"}).exit_code, 0);
-  EXPECT_TRUE(bytes_of(dir + "/last.png") == bytes_of(dir + "/random.png"));
+  EXPECT_TRUE(file_contents(dir + "/last.png") == file_contents(dir + "/random.png"));
   RunResult too_far = render({"--last=3", "-o", dir + "/none.png"});
   EXPECT_EQ(too_far.exit_code, 2);
   EXPECT_NE(too_far.stderr_text.find("holds 2 pictures"), std::string::npos) << too_far.stderr_text;

@@ -25,13 +25,6 @@ RunResult run_three_pictures(const std::vector<std::string>& more) {
   return run_velmorix(arguments);
 }
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
@@ -64,7 +57,7 @@ std::vector<std::string> text_dumps(const std::string& dir) {
     if (entry.path().extension() == ".txt") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<std::string> texts;
-  for (const auto& file : files) texts.push_back(read_text(file.string()));
+  for (const auto& file : files) texts.push_back(file_contents(file.string()));
   return texts;
 }
 
