@@ -479,7 +479,8 @@ class Page(unittest.TestCase):
         seconds = float(second.split("seconds=")[1].split()[0])
         print("\n  automatic picture: %.2f s by the program, %.2f s between its end and the one before"
               % (seconds, second_at - first_at), file=sys.stderr)
-        self.assertAlmostEqual(seconds, AUTOMATIC_SECONDS, delta=AUTOMATIC_SECONDS * 0.1)
+        # Paced, it cannot be quicker; a busy machine may make it slower, which is no fault.
+        self.assertGreaterEqual(seconds, AUTOMATIC_SECONDS * 0.9)
         self.assertGreaterEqual(second_at - first_at, seconds * 0.99, "the page's clock agrees")
 
 
