@@ -6,6 +6,11 @@
 #ifdef __EMSCRIPTEN__
 #include "browser/browser.h"
 constexpr BackendChoice backends{make_headless_backend, make_browser_backend};
+#elif defined(_WIN32)
+#include <cstdio>
+
+#include "win32/win32.h"
+constexpr BackendChoice backends{make_headless_backend, make_win32_backend};
 #else
 #include "render/render_command.h"
 #include "window/window.h"
@@ -15,8 +20,13 @@ constexpr BackendChoice backends{make_headless_backend, make_window_backend};
 // In the page, main has long returned to the browser once, at its first wait: only exit()
 // tells the page that the program ended.
 int main(int argc, char** argv) {
-#ifndef __EMSCRIPTEN__
   // Before the rule that an a among the first characters means automatic mode.
+#if defined(_WIN32)
+  if (argc > 1 && std::strcmp(argv[1], "render") == 0) {
+    std::fprintf(stderr, "velmorix: render is not in this build (it writes PNG files, and this build has no libpng)\n");
+    return 2;
+  }
+#elif !defined(__EMSCRIPTEN__)
   if (argc > 1 && std::strcmp(argv[1], "render") == 0) return render_main({argv + 2, argv + argc});
 #endif
   std::exit(velmorix_main(argc, argv, backends));

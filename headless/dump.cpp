@@ -1,10 +1,13 @@
 // Screen dumps: text as UTF-8 and hex attributes, graphics as an indexed PNG.
 #include "headless/dump.h"
 
-#ifndef VELMORIX_NO_PNG
+#if defined(VELMORIX_ZLIB_PNG)
+#include "headless/zlib_png.h"
+#elif !defined(VELMORIX_NO_PNG)
 #include <png.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -47,7 +50,23 @@ bool dump_text(const std::string& base) {
   return ok;
 }
 
-#ifdef VELMORIX_NO_PNG
+#if defined(VELMORIX_ZLIB_PNG)
+bool dump_png(const std::string& base) {
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(machine.width) * machine.height, 0);
+  std::size_t visible = std::min<std::size_t>(indices.size(), machine.memory_size);  // rows past memory are black
+  std::copy(machine.memory.begin(), machine.memory.begin() + static_cast<std::ptrdiff_t>(visible), indices.begin());
+  std::uint8_t palette[256][3];
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) palette[i][c] = static_cast<std::uint8_t>((machine.dac[i][c] << 2) | (machine.dac[i][c] >> 4));
+  std::string png = indexed_png(machine.width, machine.height, indices, palette);
+  FILE* file = open_for_dump(base + ".png");
+  if (!file) return false;
+  bool written = !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  bool closed = close_dump(file, base + ".png");
+  if (!written && closed) std::fprintf(stderr, "velmorix: cannot write the dump %s.png\n", base.c_str());
+  return written && closed;
+}
+#elif defined(VELMORIX_NO_PNG)
 bool dump_png(const std::string& base) {
   std::fprintf(stderr, "velmorix: this build has no libpng and cannot write the dump %s.png\n", base.c_str());
   return false;

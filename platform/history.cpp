@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#define fsync _commit
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -64,8 +68,10 @@ bool replace_file(const std::string& path, const std::string& text, std::string&
     reason = std::strerror(errno);
     ok = false;
   }
-  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    reason = std::strerror(errno);
+  std::error_code renamed;  // Windows' own rename() will not replace a file
+  if (ok) std::filesystem::rename(temporary, path, renamed);
+  if (ok && renamed) {
+    reason = renamed.message();
     ok = false;
   }
   if (!ok) ::unlink(temporary.c_str());

@@ -1,7 +1,11 @@
 #include "tests/support.h"
 
+#ifdef _WIN32
+#include <zlib.h>
+#else
 #include <png.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +77,49 @@ std::string file_contents(const std::string& path) {
   return content.str();
 }
 
+#ifdef _WIN32
+// cmd.exe's quoting; the exit code is system's own result.
+RunResult run_velmorix(const std::vector<std::string>& arguments) {
+  std::string err = temporary_directory("stderr") + "\\stderr.txt";
+  std::string command = "\"\"" + std::string(VELMORIX_BINARY) + "\"";
+  for (const std::string& a : arguments) command += " \"" + a + "\"";
+  command += " <NUL >NUL 2>\"" + err + "\"\"";
+  int status = std::system(command.c_str());
+  return {status, file_contents(err)};
+}
+
+// No libpng here: only the dumps' own PNGs are read, whose rows are all unfiltered.
+bool read_indexed_png(const std::string& path, IndexedPng& out) {
+  const std::string bytes = file_contents(path);
+  auto u32 = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  std::string packed;
+  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+    std::size_t length = u32(at);
+    std::string type = bytes.substr(at + 4, 4), data = bytes.substr(at + 8, length);
+    if (type == "IHDR" && data.size() >= 8) out.width = static_cast<int>(u32(at + 8)), out.height = static_cast<int>(u32(at + 12));
+    if (type == "PLTE") out.palette.assign(data.begin(), data.end());
+    if (type == "IDAT") packed += data;
+    at += 12 + length;
+  }
+  std::size_t stride = static_cast<std::size_t>(out.width) + 1;
+  std::vector<unsigned char> rows(stride * out.height);
+  uLongf size = static_cast<uLongf>(rows.size());
+  if (out.width <= 0 || uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                                   static_cast<uLong>(packed.size())) != Z_OK || size != rows.size())
+    return false;
+  out.palette.resize(256 * 3);
+  out.pixels.clear();
+  for (std::size_t y = 0; y < static_cast<std::size_t>(out.height); ++y) {
+    if (rows[y * stride] != 0) return false;
+    out.pixels.insert(out.pixels.end(), rows.begin() + y * stride + 1, rows.begin() + (y + 1) * stride);
+  }
+  return true;
+}
+#else
 RunResult run_velmorix(const std::vector<std::string>& arguments) {
   std::string err = temporary_directory("stderr") + "/stderr.txt";
   std::string command = program_shell_command();
@@ -102,3 +149,4 @@ bool read_indexed_png(const std::string& path, IndexedPng& out) {
   png_image_free(&image);
   return ok;
 }
+#endif

@@ -156,6 +156,7 @@ TEST_F(ParameterDialogue, RedoOffersTheFormulaDefaultsAgain) {
   run_dialogue(first_pass + "b" + second_pass + "a");
   EXPECT_EQ(image.a, -0.966918);
   EXPECT_EQ(box_text(17, 7), "a ======> -0.966918000000000 [default]");
+  platform_stop();
 
   run_dialogue("d5<Enter><Enter>b<Enter><Enter>aaaa" + second_pass + "a");
   EXPECT_EQ(image.x0, 0.1) << "Redo of the start point offers 0.1 again";
