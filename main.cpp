@@ -9,6 +9,8 @@ constexpr BackendChoice backends{make_headless_backend, make_browser_backend};
 #elif defined(_WIN32)
 #include <cstdio>
 
+#include "saver_main.h"
+#include "shell/saver_arguments.h"
 #include "win32/win32.h"
 constexpr BackendChoice backends{make_headless_backend, make_win32_backend};
 #else
@@ -22,6 +24,7 @@ constexpr BackendChoice backends{make_headless_backend, make_window_backend};
 int main(int argc, char** argv) {
   // Before the rule that an a among the first characters means automatic mode.
 #if defined(_WIN32)
+  if (argc > 0 && named_as_saver(argv[0])) std::exit(saver_main(argc, argv, backends));
   if (argc > 1 && std::strcmp(argv[1], "render") == 0) {
     std::fprintf(stderr, "velmorix: render is not in this build (it writes PNG files, and this build has no libpng)\n");
     return 2;
