@@ -23,11 +23,6 @@ OrbitPlan plan_of(const PosterOptions& o) {
           o.width * o.supersample, o.height * o.supersample, o.points, o.orbits};
 }
 
-int failed(const std::string& error, int status) {
-  std::fprintf(stderr, "%s\n", error.c_str());
-  return status;
-}
-
 std::int64_t drawn_points(const OrbitPlan& plan) {
   std::int64_t drawn = 0;
   for (int orbit = 0; orbit < plan.orbits; ++orbit) drawn += std::max<std::int64_t>(orbit_points(plan, orbit) - unplotted_steps, 0);
@@ -79,10 +74,10 @@ int draw_attractor_poster(const PosterOptions& o) {
   if (o.shares) share_orbits(plan, o.share, o.shares, first, last);
   PngFile file;
   std::string error;
-  if (!o.shares && !file.open(o.output, poster_header(o), error)) return failed(error, render_output_failed);
+  if (!o.shares && !file.open(o.output, poster_header(o), error)) return poster_failure(error, render_output_failed);
   if (o.shares) {
     PartialFile probe;  // a share's file is written at the end: that it can be made is known now
-    if (!probe.create(o.output, error)) return failed(error, render_output_failed);
+    if (!probe.create(o.output, error)) return poster_failure(error, render_output_failed);
   }
   std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
   std::int64_t steps = 0;
@@ -92,10 +87,10 @@ int draw_attractor_poster(const PosterOptions& o) {
   progress_end();
   if (o.shares) {
     CountsHeader header{plan.width, plan.height, o.share, o.shares, static_cast<std::uint64_t>(steps), poster_line(o)};
-    if (!write_counts_file(o.output, header, counts.data(), error)) return failed(error, render_output_failed);
+    if (!write_counts_file(o.output, header, counts.data(), error)) return poster_failure(error, render_output_failed);
     return 0;
   }
-  if (!write_rows(o, counts, file, error) || !file.commit(error)) return failed(error, render_output_failed);
+  if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
   return 0;
 }
 
@@ -109,21 +104,21 @@ int merge_attractor_shares(const PosterOptions& o, const std::vector<std::string
   const std::string line = poster_line(o);
   for (const std::string& path : files) {
     CountsHeader header;
-    if (!read_counts_file(path, header, nullptr, error)) return failed(error, render_bad_input);
+    if (!read_counts_file(path, header, nullptr, error)) return poster_failure(error, render_bad_input);
     if (header.parameters != line || header.width != plan.width || header.height != plan.height)
-      return failed("velmorix render: " + path + " is a share of another poster", render_bad_input);
+      return poster_failure("velmorix render: " + path + " is a share of another poster", render_bad_input);
     if (seen.empty()) seen.assign(header.shares, false);
     if (static_cast<int>(seen.size()) != header.shares || seen[header.share - 1])
-      return failed("velmorix render: " + path + " repeats share " + std::to_string(header.share) + " or counts " +
+      return poster_failure("velmorix render: " + path + " repeats share " + std::to_string(header.share) + " or counts " +
                         std::to_string(header.shares) + " shares where the others do not",
                     render_bad_input);
     seen[header.share - 1] = true;
-    if (!read_counts_file(path, header, &counts, error)) return failed(error, render_bad_input);
+    if (!read_counts_file(path, header, &counts, error)) return poster_failure(error, render_bad_input);
   }
   for (std::size_t i = 0; i < seen.size(); ++i)
-    if (!seen[i]) return failed("velmorix render: share " + std::to_string(i + 1) + " of " + std::to_string(seen.size()) + " is missing", render_bad_input);
+    if (!seen[i]) return poster_failure("velmorix render: share " + std::to_string(i + 1) + " of " + std::to_string(seen.size()) + " is missing", render_bad_input);
   PngFile file;
-  if (!file.open(o.output, poster_header(o), error)) return failed(error, render_output_failed);
-  if (!write_rows(o, counts, file, error) || !file.commit(error)) return failed(error, render_output_failed);
+  if (!file.open(o.output, poster_header(o), error)) return poster_failure(error, render_output_failed);
+  if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
   return 0;
 }

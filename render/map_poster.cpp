@@ -64,10 +64,7 @@ int draw_map_poster(const PosterOptions& o) {
   if (o.shares) header.parameters += " --share=" + std::to_string(o.share) + '/' + std::to_string(o.shares);
   std::string error;
   PngFile file;
-  if (!file.open(o.output, header, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return render_output_failed;
-  }
+  if (!file.open(o.output, header, error)) return poster_failure(error, render_output_failed);
   const int bytes = o.supersample == 1 ? o.width : 3 * o.width;
   progress_start("rows", last - first, o.quiet);
   {
@@ -78,16 +75,12 @@ int draw_map_poster(const PosterOptions& o) {
     for (int row = 0; row < last - first; ++row) {
       if (!file.write_row(pool.row(row), error)) {
         progress_end();
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return render_output_failed;
+        return poster_failure(error, render_output_failed);
       }
       progress_add(1);
     }
   }
   progress_end();
-  if (!file.commit(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return render_output_failed;
-  }
+  if (!file.commit(error)) return poster_failure(error, render_output_failed);
   return 0;
 }

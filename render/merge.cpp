@@ -13,10 +13,7 @@ int merge_attractor_shares(const PosterOptions& o, const std::vector<std::string
 
 namespace {
 
-int failed(const std::string& error) {
-  std::fprintf(stderr, "%s\n", error.c_str());
-  return render_bad_input;
-}
+int failed(const std::string& error) { return poster_failure(error, render_bad_input); }
 
 // "LINE --share=I/N" into LINE, I and N.
 bool band_share(const std::string& parameters, std::string& line, int& share, int& shares) {
@@ -71,25 +68,16 @@ int merge_bands(const PosterOptions& merge) {
       header = part;
       header.height = o.height;
       header.parameters = base;
-      if (!out.open(merge.output, header, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return render_output_failed;
-      }
+      if (!out.open(merge.output, header, error)) return poster_failure(error, render_output_failed);
       opened = true;
       row.resize(static_cast<std::size_t>(part.width) * (part.kind == PngKind::Indexed8 ? 1 : part.kind == PngKind::Rgb8 ? 3 : 6));
     }
     for (int r = 0; r < part.height; ++r) {
       if (!band.read_row(row.data(), error)) return failed(error);
-      if (!out.write_row(row.data(), error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return render_output_failed;
-      }
+      if (!out.write_row(row.data(), error)) return poster_failure(error, render_output_failed);
     }
   }
-  if (!out.commit(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return render_output_failed;
-  }
+  if (!out.commit(error)) return poster_failure(error, render_output_failed);
   return 0;
 }
 

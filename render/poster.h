@@ -9,6 +9,9 @@
 constexpr int render_bad_input = 2;
 constexpr int render_output_failed = 4;
 
+// Says `error` on stderr as the command's one line, and gives `status` back.
+int poster_failure(const std::string& error, int status);
+
 // The figures left to the defaults, and the window or region widened to the poster's aspect.
 void settle_poster(PosterOptions& o);
 // False with a message when the poster's memory exceeds what the machine has.

@@ -36,13 +36,17 @@ std::string history_parameters(int n, std::string& error) {
 
 }  // namespace
 
+int poster_failure(const std::string& error, int status) {
+  const char* prefix = "velmorix render: ";
+  std::fprintf(stderr, "%s%s\n", error.rfind(prefix, 0) == 0 ? "" : prefix, error.c_str());
+  return status;
+}
+
 int render_main(const std::vector<std::string>& args) {
   PosterOptions o;
   std::string error;
-  if (!parse_poster_options(args, {poster_parameters, history_parameters}, o, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return render_bad_input;
-  }
+  if (!parse_poster_options(args, {poster_parameters, history_parameters}, o, error))
+    return poster_failure(error, render_bad_input);
   if (o.help) {
     std::fputs(render_usage(), stdout);
     return 0;
@@ -56,9 +60,6 @@ int render_main(const std::vector<std::string>& args) {
                  is_map(o) ? "rows" : "orbits", pieces);
     return render_bad_input;
   }
-  if (!poster_fits_memory(o, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return render_bad_input;
-  }
+  if (!poster_fits_memory(o, error)) return poster_failure(error, render_bad_input);
   return is_map(o) ? draw_map_poster(o) : draw_attractor_poster(o);
 }
