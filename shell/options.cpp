@@ -46,11 +46,17 @@ const std::set<std::string> valued_names{"--vesa-modes", "--vram-kb", "--window-
                                          "--speed",    "--threads",   "--window-id", "--history"};
 
 // X resource ids have their top three bits clear; XScreenSaver writes them in hex, xsecurelock
-// in decimal.
+// in decimal. Windows' window handles, which its screen-saver preview passes, have 32 bits.
+#ifdef _WIN32
+constexpr std::int64_t largest_window_id = 0xFFFFFFFF;
+#else
+constexpr std::int64_t largest_window_id = 0x1FFFFFFF;
+#endif
+
 bool parse_window_id(const std::string& text, unsigned long& id) {
   std::int64_t value = 0;
   bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (!parse_long(hex ? text.substr(2) : text, hex ? 16 : 10, 1, 0x1FFFFFFF, value)) return false;
+  if (!parse_long(hex ? text.substr(2) : text, hex ? 16 : 10, 1, largest_window_id, value)) return false;
   id = static_cast<unsigned long>(value);
   return true;
 }

@@ -1,6 +1,7 @@
 // The Windows build's screen saver and installer under Wine, each test on an X display and in a
-// Wine prefix of its own. The Windows tree is named by VELMORIX_WINDOWS_BUILD, e.g.
-//   VELMORIX_WINDOWS_BUILD=build-windows build/velmorix_tests --gtest_filter='SaverWine*'
+// Wine prefix of its own. The Windows tree is the one whose velmorix.exe VELMORIX_WINDOWS_BINARY
+// names, as for the WindowsBuild tests:
+//   VELMORIX_WINDOWS_BINARY=build-windows/velmorix.exe build/velmorix_tests --gtest_filter='SaverWine*'
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,8 +26,8 @@ namespace fs = std::filesystem;
 constexpr auto patience = 120s;  // only to catch a hang: a fresh prefix alone takes seconds
 
 std::string windows_build() {
-  const char* dir = std::getenv("VELMORIX_WINDOWS_BUILD");
-  return dir && *dir ? fs::absolute(dir).string() : "";
+  const char* exe = std::getenv("VELMORIX_WINDOWS_BINARY");
+  return exe && *exe ? fs::absolute(exe).parent_path().string() : "";
 }
 
 std::string wine_program() {
@@ -38,7 +39,7 @@ std::string wine_program() {
 // Why these tests cannot run here ("" when they can).
 std::string why_not() {
   const std::string build = windows_build();
-  if (build.empty()) return "VELMORIX_WINDOWS_BUILD names no Windows build tree";
+  if (build.empty()) return "VELMORIX_WINDOWS_BINARY names no Windows build of velmorix (scripts/test sets it)";
   for (const char* file : {"velmorix.scr", "velmorix-setup.exe", "saver_host.exe"})
     if (!fs::exists(build + "/" + file)) return build + " has no " + file;
   if (wine_program().empty()) return "no wine64";
@@ -126,7 +127,7 @@ class Wine {
   // The X window of the given title, once it is there.
   std::string find_window(const std::string& title, pid_t running) {
     for (auto end = Clock::now() + patience * patience_factor(); Clock::now() < end;) {
-      std::string found = shell("xdotool search --name '" + title + "'");
+      std::string found = shell("xdotool search --onlyvisible --name '" + title + "'");
       if (!found.empty()) return found.substr(0, found.find('\n'));
       if (!this->running(running)) return "";
       std::this_thread::sleep_for(100ms);
