@@ -1,13 +1,14 @@
 # The Windows tree's screen saver and installer.
-# velmorix.scr: the same program, whose name makes it answer Windows' screen-saver arguments.
-target_sources(velmorix PRIVATE ${CMAKE_SOURCE_DIR}/saver_main.cpp)
-set(VELMORIX_SAVER ${CMAKE_BINARY_DIR}/velmorix.scr)
-add_custom_command(
-  OUTPUT ${VELMORIX_SAVER}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:velmorix> ${VELMORIX_SAVER}
-  DEPENDS velmorix
-  COMMENT "Copying velmorix.exe to velmorix.scr")
-add_custom_target(saver ALL DEPENDS ${VELMORIX_SAVER})
+# velmorix.scr: the same program again, whose name makes it answer Windows' screen-saver
+# arguments, as a program of the Windows subsystem: Windows opens no console for it.
+target_sources(velmorix PRIVATE ${CMAKE_SOURCE_DIR}/saver_main.cpp)  # any copy renamed .scr answers too
+get_target_property(velmorix_sources velmorix SOURCES)
+get_target_property(velmorix_libraries velmorix LINK_LIBRARIES)
+add_executable(velmorix_saver ${velmorix_sources})
+target_link_libraries(velmorix_saver PRIVATE ${velmorix_libraries})
+target_link_options(velmorix_saver PRIVATE -mwindows)
+set_target_properties(velmorix_saver PROPERTIES OUTPUT_NAME velmorix SUFFIX .scr)
+set(VELMORIX_SAVER $<TARGET_FILE:velmorix_saver>)
 
 # A stand-in for the settings page's preview, for the Linux build's tests of the saver under Wine.
 add_executable(saver_host tools/saver_host.cpp)
@@ -22,6 +23,6 @@ add_custom_command(
   OUTPUT ${VELMORIX_SETUP}
   COMMAND ${VELMORIX_MAKENSIS} -V2 -WX -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:velmorix>
           -DSCR=${VELMORIX_SAVER} -DOUTFILE=${VELMORIX_SETUP} ${CMAKE_SOURCE_DIR}/installer/velmorix.nsi
-  DEPENDS velmorix ${VELMORIX_SAVER} ${CMAKE_SOURCE_DIR}/installer/velmorix.nsi
+  DEPENDS velmorix velmorix_saver ${CMAKE_SOURCE_DIR}/installer/velmorix.nsi
   COMMENT "Making the installer velmorix-setup.exe")
 add_custom_target(installer ALL DEPENDS ${VELMORIX_SETUP})
