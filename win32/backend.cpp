@@ -18,7 +18,7 @@
 #include "win32/termination.h"
 #include "win32/video.h"
 #include "win32/win32.h"
-#include "window/link.h"
+#include "platform/window_link.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "win32/input.h"
 #include "win32/saver_window.h"
 #include "win32/termination.h"
-#include "window/damage.h"
+#include "platform/damage.h"
 
 namespace {
 

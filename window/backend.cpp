@@ -16,7 +16,7 @@
 #include "platform/pace_span.h"
 #include "platform/program.h"
 #include "window/audio.h"
-#include "window/link.h"
+#include "platform/window_link.h"
 #include "window/termination.h"
 #include "window/video.h"
 

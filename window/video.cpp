@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "window/termination.h"
-#include "window/damage.h"
+#include "platform/damage.h"
 #include "window/foreign.h"
 #include "window/input.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "window/damage.h"
+#include "platform/damage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The meeting point of the program's thread and the window's thread. The window's thread owns
-// everything SDL; the program's thread owns the machine and hands copies of the screen over.
-// Only for the window back end.
+// everything of the host's window; the program's thread owns the machine and hands copies of
+// the screen over. For platform/ and the back ends only.
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -13,7 +13,7 @@
 struct WindowLink {
   // Fixed before the window's thread starts.
   bool hack = false;                 // drawing into another client's window
-  unsigned long foreign_window = 0;  // its X id, 0 for the root window
+  unsigned long foreign_window = 0;  // the host's id of it, 0 for the root window
   bool fullscreen = false;
 
   std::mutex mutex;
