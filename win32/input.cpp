@@ -1,6 +1,7 @@
 // Key presses, typed characters, Pause and the mouse buttons.
 #include "win32/input.h"
 
+#include "platform/cp437.h"
 #include "platform/key_tables.h"
 #include "platform/scan_codes.h"
 
@@ -37,26 +38,6 @@ void button(WindowLink& link, int bit, bool down) {
   } else {
     link.buttons_down.fetch_and(~bit);
   }
-}
-
-std::string utf8_of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
 }
 
 }  // namespace
@@ -127,6 +108,6 @@ void Input::text(wchar_t unit, WindowLink& link) {
   std::lock_guard lock(link.mutex);
   if (link.paused) return;
   std::size_t before = link.keys.size();
-  text_codes(utf8_of(c), link.keys);
+  text_codes(utf8(c), link.keys);
   if (link.keys.size() != before) link.raise();
 }
