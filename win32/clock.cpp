@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <ctime>
-
 double counter_seconds() {
   static const double frequency = [] {
     LARGE_INTEGER f;
@@ -15,5 +13,3 @@ double counter_seconds() {
   QueryPerformanceCounter(&now);
   return static_cast<double>(now.QuadPart) / frequency;
 }
-
-std::int64_t calendar_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }

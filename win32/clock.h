@@ -1,6 +1,4 @@
 #pragma once
-// The host's clocks. Only for the Windows back end.
-#include <cstdint>
+// The host's steady clock. Only for the Windows back end.
 
-double counter_seconds();      // the performance counter, in seconds from an arbitrary start
-std::int64_t calendar_seconds();  // seconds since 1970
+double counter_seconds();  // the performance counter, in seconds from an arbitrary start

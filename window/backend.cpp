@@ -1,177 +1,31 @@
-// The window back end, on the program's side: keys, waits, the speaker, the mouse and the end.
-// The window itself runs on a thread of its own (video.cpp), so that showing a frame
-// costs the program only a copy of the screen, and its key test only one load.
+// The window back end: SDL's window on a thread of its own (video.cpp), its speaker and the
+// steady clock, under the program's side that every windowed back end shares.
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <deque>
-#include <functional>
-#include <string>
-#include <thread>
+#include <memory>
 
-#include "platform/backend.h"
-#include "platform/governor.h"
-#include "platform/machine.h"
-#include "platform/pace_span.h"
-#include "platform/program.h"
+#include "platform/windowed_backend.h"
 #include "window/audio.h"
-#include "platform/window_link.h"
 #include "window/termination.h"
 #include "window/video.h"
+#include "window/window.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class Window final : public Backend {
+class SdlHost final : public WindowHost {
  public:
-  Window() {
-    link_.hack = machine.config.hack;
-    link_.foreign_window = machine.config.foreign_window;
-    link_.fullscreen = machine.config.fullscreen;
-    thread_ = std::thread(run_window, std::ref(link_), std::ref(speaker_));
-    std::unique_lock lock(link_.mutex);
-    link_.to_program.wait(lock, [this] { return link_.started || !link_.failure.empty(); });
-    if (link_.started) return;
-    std::string failure = link_.failure;
-    lock.unlock();
-    thread_.join();
-    if (link_.hack) {
-      std::fprintf(stderr, "velmorix: %s\n", failure.c_str());
-      program_exit(2);
-    }
-    std::fprintf(stderr, "velmorix: cannot open a window (%s); use --headless to run without one\n", failure.c_str());
-    program_exit(2);
-  }
-
-  ~Window() override { finish(); }
-
-  bool key_waiting() override {
-    if (link_.attention.load(std::memory_order_relaxed)) service();
-    return !codes_.empty();
-  }
-
-  // Nothing has come since the last test; a key that comes now waits for the skipped tests.
-  long quiet_tests(long wanted) override { return link_.attention.load(std::memory_order_relaxed) ? 0 : wanted; }
-
-  int read_key() override {
-    for (;;) {
-      service();
-      if (!codes_.empty()) {
-        int code = codes_.front();
-        codes_.pop_front();
-        return code;
-      }
-      wait_for_attention(Clock::now() + std::chrono::seconds(1));
-    }
-  }
-
-  void delay(unsigned ms) override {
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      service();
-      if (Clock::now() >= end) return;
-      wait_for_attention(end);
-    }
-  }
-
+  void run_window(WindowLink& link) override { ::run_window(link, speaker_); }
   void tone(unsigned hz) override { speaker_.tone(hz); }
-  void silence() override { speaker_.tone(0); }
-  long seconds() override { return static_cast<long>(std::time(nullptr)); }
-
-  int mouse_buttons() override {
-    if (link_.attention.load(std::memory_order_relaxed)) service();
-    return link_.buttons_down.load() | link_.buttons_pressed.exchange(0);
-  }
-
-  void mouse_visible(bool visible) override { link_.mouse_cursor.store(visible); }
-
-  void stop() override {
-    speaker_.tone(0);
-    finish();
-  }
-
-  // Sleeps until the tests made since the span began are due at this pace.
-  void paced(long tests, long pace) override {
-    using Seconds = std::chrono::duration<double>;
-    Clock::time_point now = Clock::now();
-    double seconds = Seconds(now.time_since_epoch()).count();
-    Seconds ahead{span_.seconds_ahead(tests, pace, seconds, Seconds(slack).count())};
-    if (ahead < shortest_sleep) return;  // a few milliseconds ahead cost a wake-up each
-    Clock::time_point due = now + std::chrono::duration_cast<Clock::duration>(ahead);
-    while (Clock::now() < due) {
-      service();
-      wait_for_attention(due);
-    }
-  }
-
-  void show_pace(const std::string& title) override {
-    std::lock_guard lock(link_.mutex);
-    link_.title = title;
-    link_.title_changed = true;
+  double now() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
 
  private:
-  // Answers the window: a copy of the screen when one is wanted, the keys typed, the hold of
-  // Pause, and the end when the window was closed.
-  void service() {
-    std::unique_lock lock(link_.mutex);
-    for (;;) {
-      link_.attention.store(false, std::memory_order_relaxed);
-      if (link_.frame_wanted) {
-        capture_screen(link_.frame);
-        link_.frame_wanted = false;
-        link_.frame_ready = true;
-      }
-      codes_.insert(codes_.end(), link_.keys.begin(), link_.keys.end());
-      link_.keys.clear();
-      if (link_.speed_steps) {
-        int rungs = link_.speed_steps;
-        link_.speed_steps = 0;
-        lock.unlock();
-        speed_step(rungs);
-        lock.lock();
-      }
-      if (link_.closed) {
-        lock.unlock();
-        program_exit(0);
-      }
-      if (!link_.paused) return;
-      link_.to_program.wait(lock, [this] { return link_.attention.load(std::memory_order_relaxed); });
-    }
-  }
-
-  void wait_for_attention(Clock::time_point until) {
-    std::unique_lock lock(link_.mutex);
-    link_.to_program.wait_until(lock, until, [this] { return link_.attention.load(std::memory_order_relaxed); });
-  }
-
-  void finish() {
-    if (!thread_.joinable()) return;
-    // Xlib calls exit() on the window's thread when the display fails or our window is
-    // destroyed under us; end at once, before the program's thread runs on into freed state.
-    if (thread_.get_id() == std::this_thread::get_id()) std::_Exit(1);
-    {
-      std::lock_guard lock(link_.mutex);
-      link_.stop = true;
-    }
-    thread_.join();
-  }
-
-  static constexpr std::chrono::milliseconds slack{10};  // how far behind its pace the program may run
-  static constexpr std::chrono::milliseconds shortest_sleep{5};  // how far ahead it may run
-
-  WindowLink link_;
   Speaker speaker_;
-  PaceSpan span_;
-  std::thread thread_;
-  std::deque<int> codes_;
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend() {
   catch_termination();  // before SDL starts, so that its own handlers stay out
-  return std::make_unique<Window>();
+  return make_windowed_backend(std::make_unique<SdlHost>());
 }
