@@ -1,11 +1,13 @@
-// The core of a build without SLEEF (VELMORIX_SLEEF=OFF, SLEEF missing, or Emscripten): the C
-// library's sin and log, one call a lane, and its own chooser. Its pictures are correct, but
-// their bits depend on the C library, and differ from SLEEF's.
+// The core of a build without SLEEF (VELMORIX_SLEEF=OFF, SLEEF missing, Emscripten or
+// MinGW-w64): the C library's sin and log, one call a lane, and its own chooser; on Windows the
+// sine reduces its argument itself (reduced_sine.h). Its pictures are correct, but their bits
+// depend on the C library, and differ from SLEEF's.
 #include "fractal/maths/kernels.h"
+#include "fractal/maths/reduced_sine.h"
 
 namespace {
 
-double sin_one(double v) { return std::sin(v); }
+double sin_one(double v) { return libm_sin(v); }
 Quad sin_quad(Quad v) { return each_lane(v, sin_one); }
 double log_one(double v) { return std::log(v); }
 Quad log_quad(Quad v) { return each_lane(v, log_one); }

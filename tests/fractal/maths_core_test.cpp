@@ -12,6 +12,7 @@
 
 #include "fractal/image_parameters.h"
 #include "fractal/lyapunov.h"
+#include "fractal/maths/reduced_sine.h"
 #include "tests/support.h"
 
 // SLEEF's scalar sines, the references of the two families, under names of our own: its header
@@ -37,7 +38,7 @@ double reference_sin(MathsFamily family, double v) {
     case MathsFamily::Fused: return reference_fused_sin(v);
     case MathsFamily::Unfused: return reference_unfused_sin(v);
 #endif
-    default: return std::sin(v);
+    default: return libm_sin(v);
   }
 }
 
