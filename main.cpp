@@ -11,6 +11,7 @@ constexpr BackendChoice backends{make_headless_backend, make_browser_backend};
 
 #include "saver_main.h"
 #include "shell/saver_arguments.h"
+#include "win32/console.h"
 #include "win32/win32.h"
 constexpr BackendChoice backends{make_headless_backend, make_win32_backend};
 #else
@@ -22,8 +23,9 @@ constexpr BackendChoice backends{make_headless_backend, make_window_backend};
 // In the page, main has long returned to the browser once, at its first wait: only exit()
 // tells the page that the program ended.
 int main(int argc, char** argv) {
-  // Before the rule that an a among the first characters means automatic mode.
 #if defined(_WIN32)
+  attach_parent_console();
+  // Before the rule that an a among the first characters means automatic mode.
   if (argc > 0 && named_as_saver(argv[0])) std::exit(saver_main(argc, argv, backends));
   if (argc > 1 && std::strcmp(argv[1], "render") == 0) {
     std::fprintf(stderr, "velmorix: render is not in this build (it writes PNG files, and this build has no libpng)\n");

@@ -1,12 +1,17 @@
-# The Windows tree's screen saver and installer.
+# The Windows tree's program, screen saver and installer.
+# velmorix.exe is a program of the Windows subsystem, for which the Start menu opens no console;
+# from a console's command line it writes to that console (win32/console.h). Both are stripped
+# for the installer in Release: a third of the size.
+set(VELMORIX_STRIP $<$<CONFIG:Release,MinSizeRel>:-s>)
+target_link_options(velmorix PRIVATE -mwindows ${VELMORIX_STRIP})
 # velmorix.scr: the same program again, whose name makes it answer Windows' screen-saver
-# arguments, as a program of the Windows subsystem: Windows opens no console for it.
+# arguments.
 target_sources(velmorix PRIVATE ${CMAKE_SOURCE_DIR}/saver_main.cpp)  # any copy renamed .scr answers too
 get_target_property(velmorix_sources velmorix SOURCES)
 get_target_property(velmorix_libraries velmorix LINK_LIBRARIES)
 add_executable(velmorix_saver ${velmorix_sources})
 target_link_libraries(velmorix_saver PRIVATE ${velmorix_libraries})
-target_link_options(velmorix_saver PRIVATE -mwindows)
+target_link_options(velmorix_saver PRIVATE -mwindows ${VELMORIX_STRIP})
 set_target_properties(velmorix_saver PROPERTIES OUTPUT_NAME velmorix SUFFIX .scr)
 set(VELMORIX_SAVER $<TARGET_FILE:velmorix_saver>)
 
