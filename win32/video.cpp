@@ -8,25 +8,20 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
-#include <utility>
 
+#include "platform/frame_feed.h"
 #include "win32/clock.h"
 #include "win32/input.h"
 #include "win32/saver_window.h"
 #include "win32/termination.h"
-#include "platform/damage.h"
 
 namespace {
 
-constexpr double frame_interval = 0.016;  // how often a fresh copy of the screen is asked for
-constexpr double hack_frame_interval = 0.033;  // a screen saver's picture: half the frames look the same
-constexpr double quiet_interval = 0.048;  // the same, once the screen has stood still a while
-constexpr int quiet_frames = 30;          // unchanged frames that make a still screen
-constexpr double longest_wait = 0.020;    // between looks at a signal and the program's end
-constexpr double answer_wait = 0.001;     // while the program's copy of the screen is awaited,
-constexpr double busy_wait = 0.008;       // and once it has been awaited that long: the program is busy
 constexpr const char* window_class = "VelmorixWindow";
+
+double now_ms() { return counter_seconds() * 1000.0; }
 
 std::wstring wide(const std::string& utf8) {
   int count = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
@@ -55,7 +50,7 @@ constexpr DWORD window_style = WS_OVERLAPPEDWINDOW;
 
 class Video {
  public:
-  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker) {}
+  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker), feed_(link) {}
   bool open(std::string& error);
   void run();
   void close();
@@ -65,9 +60,6 @@ class Video {
   LRESULT message(UINT message, WPARAM wparam, LPARAM lparam);
   void wait();
   void handle_messages();
-  void close_requested();
-  bool exchange();
-  void take_frame();
   void fit_window(Size needed);
   void toggle_fullscreen();
   void apply_mouse_cursor();
@@ -82,20 +74,12 @@ class Video {
   HWND window_ = nullptr;
   SaverWindow saver_;
   Input input_;
-  ScreenState shown_;    // what the window shows
-  ScreenState arrived_;  // the program's latest copy
-  bool fresh_ = false;   // arrived_ is new
-  bool asked_ = false;   // a copy has been asked for and not yet taken
-  Size fitted_for_;      // the display size the window was last fitted to
-  Blink drawn_blink_;
+  FrameFeed feed_;
   bool whole_ = true;    // the window must be drawn anew
-  std::vector<FrameRect> damage_;  // what changed in shown_ since it was drawn
-  int unchanged_ = 0;    // frames in a row that changed nothing
   bool cursor_shown_ = true;
-  bool ended_ = false;   // the end was asked for
   bool full_ = false;    // covering the monitor
   WINDOWPLACEMENT windowed_ = {};  // where to return from it
-  double start_ = 0, next_frame_ = 0, asked_at_ = 0;
+  double start_ = 0;
 
   // The frame in its own pixels, in a DIB section, and its place in the window.
   HDC memory_dc_ = nullptr;
@@ -181,16 +165,15 @@ LRESULT CALLBACK Video::procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 LRESULT Video::message(UINT message, WPARAM wparam, LPARAM lparam) {
   if (link_.hack) {
-    if (saver_window_ends(saver_, message) && !ended_) close_requested();
+    if (saver_window_ends(saver_, message) && !feed_.ended()) feed_.close_requested();
   } else if (message >= WM_KEYFIRST && message <= WM_MOUSELAST) {
-    unchanged_ = 0;  // a key or a click may change the screen soon: a frame at once
-    next_frame_ = 0;
+    feed_.input_came();
     InputAction action = input_.handle(message, wparam, lparam, link_);
     if (action == InputAction::ToggleFullscreen) toggle_fullscreen();
     if (action != InputAction::Unhandled) return 0;
   }
   switch (message) {
-    case WM_CLOSE: close_requested(); return 0;
+    case WM_CLOSE: feed_.close_requested(); return 0;
     case WM_SIZE: whole_ = true; return 0;
     case WM_ERASEBKGND: return 1;  // the picture and its black borders are painted together
     case WM_PAINT: {
@@ -215,21 +198,19 @@ void Video::run() {
   for (;;) {
     wait();
     handle_messages();
-    if (!ended_ && (termination_requested() || !saver_window_fit(window_, saver_))) close_requested();
-    if (!exchange()) return;
-    if (ended_) continue;
+    if (!feed_.ended() && (termination_requested() || !saver_window_fit(window_, saver_))) feed_.close_requested();
+    auto set_title = [this](const std::string& title) { SetWindowTextW(window_, wide(title).c_str()); };
+    if (!feed_.exchange(now_ms(), set_title)) return;
+    if (feed_.ended()) continue;
     if (!link_.hack) apply_mouse_cursor();
-    take_frame();
+    if (std::optional<Size> display = feed_.take_frame()) fit_window(*display);
     show(blink_at(counter_seconds() - start_));
   }
 }
 
 // Until the next frame is due, a message comes, or it is time to look at the end again.
 void Video::wait() {
-  double now = counter_seconds();
-  double answer = now - asked_at_ < busy_wait ? answer_wait : busy_wait;
-  double until = asked_ ? now + answer : std::max(now, std::min(next_frame_, now + longest_wait));
-  DWORD ms = static_cast<DWORD>((until - now) * 1000.0 + 0.5);
+  DWORD ms = static_cast<DWORD>(feed_.wait_ms(now_ms()) + 0.5);
   MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
@@ -239,59 +220,6 @@ void Video::handle_messages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-}
-
-void Video::close_requested() {
-  std::lock_guard lock(link_.mutex);
-  link_.closed = true;
-  link_.raise();
-  ended_ = true;
-}
-
-// Collects the program's copy of the screen and asks for the next one when it is due; false once
-// the program has stopped.
-bool Video::exchange() {
-  std::lock_guard lock(link_.mutex);
-  if (link_.stop) return false;
-  if (link_.title_changed) {
-    if (!link_.hack) SetWindowTextW(window_, wide(link_.title).c_str());
-    link_.title_changed = false;
-  }
-  if (link_.frame_ready) {
-    std::swap(link_.frame, arrived_);
-    link_.frame_ready = false;
-    fresh_ = true;
-    asked_ = false;
-  }
-  double now = counter_seconds();
-  if (!link_.frame_wanted && !link_.frame_ready && now >= next_frame_) {
-    link_.frame_wanted = true;
-    link_.raise();
-    asked_ = true;
-    asked_at_ = now;
-    double interval = link_.hack ? hack_frame_interval : frame_interval;
-    next_frame_ = now + (unchanged_ >= quiet_frames ? quiet_interval : interval);
-  }
-  return true;
-}
-
-// Outside the lock: an unchanged screen is not drawn again.
-void Video::take_frame() {
-  if (!fresh_) return;
-  fresh_ = false;
-  std::vector<FrameRect> changed = screen_damage(shown_, arrived_);
-  if (changed.empty()) {
-    ++unchanged_;
-    return;
-  }
-  unchanged_ = 0;
-  std::swap(arrived_, shown_);
-  damage_.insert(damage_.end(), changed.begin(), changed.end());
-  if (link_.hack) return;
-  Size display = display_size(frame_size(shown_));
-  if (display == fitted_for_) return;
-  fitted_for_ = display;
-  fit_window(display);
 }
 
 // A mode that needs more room than the window has grows it, as far as the desktop allows.
@@ -347,37 +275,32 @@ void Video::apply_mouse_cursor() {
 // The whole window when its size or the mode changed; otherwise only the changed parts, or the
 // text cells that blink.
 void Video::show(Blink blink) {
-  if (!damage_.empty() && (!shown_.graphics || !(frame_size(shown_) == frame_pixels_))) whole_ = true;
+  if (feed_.whole_needed(frame_pixels_)) whole_ = true;
   if (whole_ || !bits_) {
     draw_frame(blink);
     HDC dc = GetDC(window_);
     paint_all(dc);
     ReleaseDC(window_, dc);
   } else {
-    if (!damage_.empty()) {
-      draw_graphics_rects(shown_, damage_, bits_, frame_pixels_.width);
-    } else if (!shown_.graphics && !link_.hack && !(blink == drawn_blink_)) {
-      damage_ = blink_damage(shown_, drawn_blink_, blink);
-      draw_text_rects(shown_, blink, damage_, bits_, frame_pixels_.width);
-      drawn_blink_ = blink;
-    }
-    if (!damage_.empty()) {
+    feed_.draw_parts(blink, bits_, frame_pixels_.width);
+    if (!feed_.damage().empty()) {
       HDC dc = GetDC(window_);
-      for (const FrameRect& rect : damage_) paint(dc, rect);
+      for (const FrameRect& rect : feed_.damage()) paint(dc, rect);
       ReleaseDC(window_, dc);
     }
   }
   whole_ = false;
-  damage_.clear();
+  feed_.shown_all();
 }
 
 // The frame in its own pixels; in a screen saver's window a text screen is black, never shown.
 void Video::draw_frame(Blink blink) {
-  Size size = frame_size(shown_);
+  const ScreenState& shown = feed_.shown();
+  Size size = frame_size(shown);
   if (!make_bitmap(size)) return;
   std::fill(bits_, bits_ + static_cast<std::size_t>(size.width) * size.height, 0xFF000000u);
-  if (shown_.graphics || !link_.hack) draw_screen(shown_, blink, bits_, size.width);
-  drawn_blink_ = blink;
+  if (shown.graphics || !link_.hack) draw_screen(shown, blink, bits_, size.width);
+  feed_.drew_whole(blink);
   Size display = display_size(size);
   Size client = client_size(window_);
   placement_ = link_.hack ? fill_frame(display, client) : place_frame(display, client);

@@ -6,30 +6,20 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "platform/frame_feed.h"
 #include "window/termination.h"
-#include "platform/damage.h"
 #include "window/foreign.h"
 #include "window/input.h"
 
 namespace {
 
-constexpr Uint64 frame_interval_ms = 16;  // how often a fresh copy of the screen is asked for
-// A screen saver's picture grows by a few hundred points a frame and answers no keys: half the
-// frames look the same and cost half as much.
-constexpr Uint64 hack_frame_interval_ms = 33;
-constexpr Uint64 quiet_interval_ms = 48;  // the same, once the screen has stood still a while
-constexpr int quiet_frames = 30;          // unchanged frames that make a still screen
-constexpr Uint64 longest_wait_ms = 20;    // between looks at a signal and the program's end
-constexpr Uint64 answer_wait_ms = 1;      // while the program's copy of the screen is awaited,
-constexpr Uint64 busy_wait_ms = 8;        // and once it has been awaited that long: the program is busy
-
 class Video {
  public:
-  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker) {}
+  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker), feed_(link) {}
   bool open();
   void run();
   void close();
@@ -39,9 +29,6 @@ class Video {
   void wait();
   void handle_events();
   void window_event(const SDL_WindowEvent& event);
-  void close_requested();
-  bool exchange();
-  void take_frame();
   void fit_window(Size needed);
   void toggle_fullscreen();
   void apply_mouse_cursor();
@@ -56,21 +43,11 @@ class Video {
   Speaker& speaker_;
   SDL_Window* window_ = nullptr;
   Input input_;
-  ScreenState shown_;    // what the window shows
-  ScreenState arrived_;  // the program's latest copy
-  bool fresh_ = false;   // arrived_ is new
-  bool asked_ = false;   // a copy has been asked for and not yet taken
-  Size fitted_for_;      // the display size the window was last fitted to
-  Blink drawn_blink_;
+  FrameFeed feed_;
   bool whole_ = true;    // the window must be drawn anew
   bool exposed_ = false; // the window lost its picture, but the surface still has it
-  std::vector<FrameRect> damage_;  // what changed in shown_ since it was drawn
-  int unchanged_ = 0;    // frames in a row that changed nothing
   bool cursor_shown_ = true;
-  bool ended_ = false;   // the end was asked for
   Uint64 start_ms_ = 0;
-  Uint64 next_frame_ms_ = 0;
-  Uint64 asked_ms_ = 0;
 
   // The picture as the frame's own pixels, and their place in the window's surface.
   std::vector<std::uint32_t> frame_;
@@ -175,11 +152,12 @@ void Video::run() {
   for (;;) {
     wait();
     handle_events();
-    if (!ended_ && (termination_requested() || (link_.hack && foreign_window_gone()))) close_requested();
-    if (!exchange()) return;
-    if (ended_) continue;
+    if (!feed_.ended() && (termination_requested() || (link_.hack && foreign_window_gone()))) feed_.close_requested();
+    auto set_title = [this](const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); };
+    if (!feed_.exchange(static_cast<double>(SDL_GetTicks64()), set_title)) return;
+    if (feed_.ended()) continue;
     if (!link_.hack) apply_mouse_cursor();
-    take_frame();
+    if (std::optional<Size> display = feed_.take_frame()) fit_window(*display);
     show(blink_at(static_cast<double>(SDL_GetTicks64() - start_ms_) / 1000.0));
   }
 }
@@ -187,10 +165,7 @@ void Video::run() {
 // Until the next frame is due, an event comes, or it is time to look at the end again. A
 // foreign window has no input to wait for, and SDL would poll for it every millisecond.
 void Video::wait() {
-  Uint64 now = SDL_GetTicks64();
-  Uint64 answer = now - asked_ms_ < busy_wait_ms ? answer_wait_ms : busy_wait_ms;
-  Uint64 until = asked_ ? now + answer : std::max(now, std::min(next_frame_ms_, now + longest_wait_ms));
-  int ms = static_cast<int>(until - now);
+  int ms = static_cast<int>(feed_.wait_ms(static_cast<double>(SDL_GetTicks64())));
   if (link_.hack) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
   } else {
@@ -202,14 +177,13 @@ void Video::handle_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
-      close_requested();
+      feed_.close_requested();
     } else if (event.type == SDL_WINDOWEVENT) {
       window_event(event.window);
     } else if (link_.hack) {
       foreign_window_gone(event);
     } else {
-      unchanged_ = 0;  // a key or a click may change the screen soon: a frame at once
-      next_frame_ms_ = 0;
+      feed_.input_came();
       if (input_.handle(event, link_) == InputAction::ToggleFullscreen) toggle_fullscreen();
     }
   }
@@ -217,66 +191,13 @@ void Video::handle_events() {
 
 void Video::window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: close_requested(); break;
+    case SDL_WINDOWEVENT_CLOSE: feed_.close_requested(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED: exposed_ = true; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: whole_ = true; break;
     default: break;
   }
-}
-
-void Video::close_requested() {
-  std::lock_guard lock(link_.mutex);
-  link_.closed = true;
-  link_.raise();
-  ended_ = true;
-}
-
-// Collects the program's copy of the screen and asks for the next one when it is due;
-// false once the program has stopped.
-bool Video::exchange() {
-  std::lock_guard lock(link_.mutex);
-  if (link_.stop) return false;
-  if (link_.title_changed) {
-    if (!link_.hack) SDL_SetWindowTitle(window_, link_.title.c_str());
-    link_.title_changed = false;
-  }
-  if (link_.frame_ready) {
-    std::swap(link_.frame, arrived_);
-    link_.frame_ready = false;
-    fresh_ = true;
-    asked_ = false;
-  }
-  Uint64 now = SDL_GetTicks64();
-  if (!link_.frame_wanted && !link_.frame_ready && now >= next_frame_ms_) {
-    link_.frame_wanted = true;
-    link_.raise();
-    asked_ = true;
-    asked_ms_ = now;
-    Uint64 interval = link_.hack ? hack_frame_interval_ms : frame_interval_ms;
-    next_frame_ms_ = now + (unchanged_ >= quiet_frames ? quiet_interval_ms : interval);
-  }
-  return true;
-}
-
-// Outside the lock: an unchanged screen is not drawn again.
-void Video::take_frame() {
-  if (!fresh_) return;
-  fresh_ = false;
-  std::vector<FrameRect> changed = screen_damage(shown_, arrived_);
-  if (changed.empty()) {
-    ++unchanged_;
-    return;
-  }
-  unchanged_ = 0;
-  std::swap(arrived_, shown_);
-  damage_.insert(damage_.end(), changed.begin(), changed.end());
-  if (link_.hack) return;
-  Size display = display_size(frame_size(shown_));
-  if (display == fitted_for_) return;
-  fitted_for_ = display;
-  fit_window(display);
 }
 
 // A mode that needs more room than the window has grows it, as far as the desktop allows.
@@ -312,7 +233,7 @@ void Video::apply_mouse_cursor() {
 // The whole window when its size or the mode changed; otherwise only the changed parts, or the
 // text cells that blink, or the same picture again where the window lost it.
 void Video::show(Blink blink) {
-  if (!damage_.empty() && (!shown_.graphics || !(frame_size(shown_) == frame_pixels_))) whole_ = true;
+  if (feed_.whole_needed(frame_pixels_)) whole_ = true;
   if (!take_surface()) return;
   if (whole_ || !frame_pixels_.width) {
     draw_frame(blink);
@@ -321,17 +242,11 @@ void Video::show(Blink blink) {
     scale({0, 0, frame_pixels_.width, frame_pixels_.height});
     SDL_UpdateWindowSurface(window_);
   } else {
-    if (!damage_.empty()) {
-      draw_graphics_rects(shown_, damage_, frame_.data(), frame_pixels_.width);
-    } else if (!shown_.graphics && !link_.hack && !(blink == drawn_blink_)) {
-      damage_ = blink_damage(shown_, drawn_blink_, blink);
-      draw_text_rects(shown_, blink, damage_, frame_.data(), frame_pixels_.width);
-      drawn_blink_ = blink;
-    }
-    send(damage_);
+    feed_.draw_parts(blink, frame_.data(), frame_pixels_.width);
+    send(feed_.damage());
   }
   whole_ = exposed_ = false;
-  damage_.clear();
+  feed_.shown_all();
 }
 
 // The drawn rectangles into the surface and on to the screen; all of it where the window lost it.
@@ -365,10 +280,11 @@ bool Video::take_surface() {
 
 // The frame in its own pixels; in a foreign window a text screen is black, never shown.
 void Video::draw_frame(Blink blink) {
-  frame_pixels_ = frame_size(shown_);
+  const ScreenState& shown = feed_.shown();
+  frame_pixels_ = frame_size(shown);
   frame_.assign(static_cast<std::size_t>(frame_pixels_.width) * frame_pixels_.height, 0xFF000000u);
-  if (shown_.graphics || !link_.hack) draw_screen(shown_, blink, frame_.data(), frame_pixels_.width);
-  drawn_blink_ = blink;
+  if (shown.graphics || !link_.hack) draw_screen(shown, blink, frame_.data(), frame_pixels_.width);
+  feed_.drew_whole(blink);
   place();
 }
 
