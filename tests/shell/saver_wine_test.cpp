@@ -158,6 +158,7 @@ class Wine {
  private:
   void environment() const {
     setenv("DISPLAY", display_.c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
     setenv("HOME", (dir_ + "/home").c_str(), 1);  // Wine writes outside the prefix as well
     setenv("WINEPREFIX", (dir_ + "/prefix").c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -28,9 +30,19 @@ std::string wine() {
   return std::filesystem::exists("/usr/lib/wine/wine64") ? "/usr/lib/wine/wine64" : "wine64";
 }
 
-// Wine in a prefix of the test's own, silent, with no sound driver to complain.
+// No sound drivers to complain, and no menu entries in the host's desktop.
+constexpr const char* wine_overrides = "winealsa.drv,winepulse.drv,winemenubuilder.exe=d";
+
+// Beside the prefix: what Wine writes outside it goes there, not into the user's home.
+std::string wine_home(const std::string& prefix) {
+  std::filesystem::create_directories(prefix + "-home");
+  return prefix + "-home";
+}
+
+// Wine in a prefix and a home of the test's own, silent.
 std::string wine_environment(const std::string& prefix) {
-  return "WINEPREFIX='" + prefix + "' WINEDEBUG=-all WINEDLLOVERRIDES='winealsa.drv,winepulse.drv=d' ";
+  return "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME='" + wine_home(prefix) + "' WINEPREFIX='" +
+         prefix + "' WINEDEBUG=-all WINEDLLOVERRIDES='" + wine_overrides + "' ";
 }
 
 #define SKIP_WITHOUT_WINDOWS_BUILD()                                                                          \
@@ -56,6 +68,82 @@ std::vector<std::string> text_dumps(const std::string& dir) {
 }
 
 }  // namespace
+
+namespace {
+
+// Of the PE header: the subsystem (2 a window's program, 3 a console's) and the COFF symbols.
+struct PeHeader {
+  int subsystem = -1;
+  std::uint32_t symbols = 0;
+};
+
+PeHeader pe_header(const std::string& path) {
+  const std::string bytes = file_contents(path);
+  auto field = [&](std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+      value = value << 8 | (at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0);
+    return value;
+  };
+  const std::size_t pe = field(0x3c, 4);
+  if (bytes.size() < 0x40 || bytes.compare(pe, 4, std::string("PE\0\0", 4)) != 0) return {};
+  return {static_cast<int>(field(pe + 24 + 68, 2)), field(pe + 4 + 12, 4)};
+}
+
+bool release_tree(const std::string& binary) {
+  const std::string cache = file_contents((std::filesystem::path(binary).parent_path() / "CMakeCache.txt").string());
+  return cache.find("CMAKE_BUILD_TYPE:STRING=Release\n") != std::string::npos ||
+         cache.find("CMAKE_BUILD_TYPE:STRING=MinSizeRel\n") != std::string::npos;
+}
+
+// The program's stdout and stderr, each through a pipe, as scripts read them, and its exit code.
+struct PipedRun {
+  int exit_code = -1;
+  std::string out, err;
+};
+
+PipedRun piped_run(const std::string& dir, const std::string& arguments) {
+  const std::string run = wine_environment(dir + "/prefix") + "'" + wine() + "' '" + windows_binary() + "' " + arguments;
+  std::system(("{ { " + run + " </dev/null; echo $? >'" + dir + "/code'; } 2>&1 1>&3 | cat >'" + dir + "/err'; } 3>&1 | cat >'" +
+               dir + "/out'").c_str());
+  const std::string code = file_contents(dir + "/code");
+  return {code.empty() ? -1 : std::atoi(code.c_str()), file_contents(dir + "/out"), file_contents(dir + "/err")};
+}
+
+}  // namespace
+
+// A program of the Windows subsystem, for which the Start menu opens no console; stripped in Release.
+TEST(WindowsBuild, TheProgramAndItsSaverAreOfTheWindowsSubsystem) {
+  if (!windows_binary())
+    GTEST_SKIP() << "VELMORIX_WINDOWS_BINARY names no Windows build of velmorix (scripts/test sets it to "
+                    "build-windows/velmorix.exe)";
+  const std::string exe = windows_binary();
+  const std::string saver = (std::filesystem::path(exe).parent_path() / "velmorix.scr").string();
+  for (const std::string& path : {exe, saver}) {
+    SCOPED_TRACE(path);
+    const PeHeader header = pe_header(path);
+    EXPECT_EQ(header.subsystem, 2);
+    if (release_tree(exe)) {
+      EXPECT_EQ(header.symbols, 0u) << "not stripped";
+    }
+  }
+}
+
+// Without a console of its own it still writes through the pipes it is given, and keeps its codes.
+TEST(WindowsBuild, ItsOutputAndExitCodesReachPipes) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  const std::string dir = temporary_directory("windows-piped");  // its prefix made once
+  PipedRun run = piped_run(dir, "--version");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("velmorix 0.1.0", 0), 0u) << run.out;
+  run = piped_run(dir, "--bogus");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("velmorix: unknown option '--bogus'"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("usage: velmorix"), std::string::npos) << run.err;
+  run = piped_run(dir, "--headless --stats '--keys=<Esc>' a");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("stats: kind=attractor"), std::string::npos) << run.err;
+}
 
 // Up to the dialogue's screen with the exponent, whose digits the C library's sine may change.
 TEST(WindowsBuild, TheTextScreensUpToTheExponentAreLinuxsCellForCell) {
@@ -115,13 +203,16 @@ class WineWindow {
  public:
   WineWindow(const std::string& display, const std::string& prefix, const std::string& dir)
       : display_(display), dir_(dir) {
+    const std::string home = wine_home(prefix);
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("DISPLAY", display.c_str(), 1);
+      for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
+      setenv("HOME", home.c_str(), 1);
       setenv("WINEPREFIX", prefix.c_str(), 1);
       setenv("WINEDEBUG", "-all", 1);
-      setenv("WINEDLLOVERRIDES", "winealsa.drv,winepulse.drv=d", 1);
+      setenv("WINEDLLOVERRIDES", wine_overrides, 1);
       std::string program = wine(), exe = windows_binary();
       execlp(program.c_str(), program.c_str(), exe.c_str(), static_cast<char*>(nullptr));
       _exit(127);
