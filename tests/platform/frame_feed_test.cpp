@@ -32,6 +32,13 @@ void answer(WindowLink& link, const ScreenState& screen) {
 
 void no_title(const std::string&) {}
 
+// A copy asked for at `asked`, answered, and taken at `taken`.
+void deliver(FrameFeed& feed, WindowLink& link, const ScreenState& screen, double asked, double taken) {
+  ASSERT_TRUE(feed.exchange(asked, no_title));
+  answer(link, screen);
+  ASSERT_TRUE(feed.exchange(taken, no_title));
+}
+
 }  // namespace
 
 TEST(FrameFeed, AsksForAFrameAtOnceAndWaitsLongerOnceTheProgramIsBusy) {
@@ -48,9 +55,7 @@ TEST(FrameFeed, AsksForAFrameAtOnceAndWaitsLongerOnceTheProgramIsBusy) {
 TEST(FrameFeed, TheNextFrameIsDueAnIntervalAfterTheLastWasAskedFor) {
   WindowLink link;
   FrameFeed feed(link);
-  ASSERT_TRUE(feed.exchange(100, no_title));
-  answer(link, graphics(320, 200, 1));
-  ASSERT_TRUE(feed.exchange(103, no_title));
+  deliver(feed, link, graphics(320, 200, 1), 100, 103);
   EXPECT_FALSE(link.frame_wanted);
   EXPECT_EQ(feed.wait_ms(105), 11);
   ASSERT_TRUE(feed.exchange(115, no_title));
@@ -64,9 +69,7 @@ TEST(FrameFeed, AStillScreenIsAskedForLessOftenUntilInputComes) {
   FrameFeed feed(link);
   double now = 0;
   for (int frame = 0; frame <= 30; ++frame) {  // the first changes the screen, 30 do not
-    ASSERT_TRUE(feed.exchange(now, no_title));
-    answer(link, graphics(320, 200, 1));
-    ASSERT_TRUE(feed.exchange(now, no_title));
+    deliver(feed, link, graphics(320, 200, 1), now, now);
     feed.take_frame();
     feed.shown_all();
     now += 100;
@@ -84,9 +87,7 @@ TEST(FrameFeed, AStillScreenIsAskedForLessOftenUntilInputComes) {
 TEST(FrameFeed, AChangedScreenIsDamageAndANewSizeIsFittedOnce) {
   WindowLink link;
   FrameFeed feed(link);
-  ASSERT_TRUE(feed.exchange(0, no_title));
-  answer(link, graphics(320, 200, 1));
-  ASSERT_TRUE(feed.exchange(1, no_title));
+  deliver(feed, link, graphics(320, 200, 1), 0, 1);
   std::optional<Size> display = feed.take_frame();
   ASSERT_TRUE(display);
   EXPECT_EQ(*display, display_size({320, 200}));
@@ -97,11 +98,9 @@ TEST(FrameFeed, AChangedScreenIsDamageAndANewSizeIsFittedOnce) {
   EXPECT_TRUE(feed.damage().empty());
   EXPECT_FALSE(feed.take_frame());  // nothing new arrived
 
-  ASSERT_TRUE(feed.exchange(20, no_title));
   ScreenState dot = graphics(320, 200, 1);
   dot.pixels[5] = 2;
-  answer(link, dot);
-  ASSERT_TRUE(feed.exchange(21, no_title));
+  deliver(feed, link, dot, 20, 21);
   EXPECT_FALSE(feed.take_frame());  // the same size
   EXPECT_EQ(feed.damage(), (std::vector<FrameRect>{{0, 0, 16, 8}}));
   std::vector<std::uint32_t> pixels(320 * 200, 0);
