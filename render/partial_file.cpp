@@ -2,6 +2,8 @@
 #include "render/partial_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,13 +82,21 @@ bool PartialFile::create(const std::string& path, std::string& error) {
   discard();
   path_ = path;
   temp_ = temporary_name(path);
+  // Ctrl+C and SIGTERM wait until the file is made and guarded, so that none comes between.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
   const int fd = ::mkstemp(temp_.data());
+  const int reason = errno;
+  if (fd >= 0) slot_ = guard(temp_);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (fd < 0) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
+    error = "cannot create " + path + ": " + std::strerror(reason);
     temp_.clear();
     return false;
   }
-  slot_ = guard(temp_);
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
     const int reason = errno;

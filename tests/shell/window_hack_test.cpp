@@ -141,10 +141,15 @@ TEST(HackWindow, DrawsADevelopingPictureIntoTheWindowItIsGivenAndEndsAtSigterm) 
       << "a picture in black margins: lit " << first.lit << ", not black outside " << first.outside << "\n"
       << run.errors();
   // Each visit steps a pixel one shade on, so the picture changes though an attractor of few
-  // pixels has soon lit all it ever lights.
+  // pixels has soon lit all it ever lights; one whose every pixel has reached the ramp's end
+  // changes with the next picture. So: until it changes, however busy the machine.
   const Screenshot before = window.screenshot();
-  std::this_thread::sleep_for(2s);
-  const Screenshot after = window.screenshot();
+  Screenshot after = before;
+  for (auto end = Clock::now() + 60s * patience_factor(); Clock::now() < end && run.running();) {
+    std::this_thread::sleep_for(200ms);
+    after = window.screenshot();
+    if (changed_pixels(before, after) != 0) break;
+  }
   Look later = look(after);
   EXPECT_GT(changed_pixels(before, after), 0) << "the picture develops";
   EXPECT_EQ(later.outside, 0);
