@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "fractal/row_pool.h"
-#include "graphics/palette.h"
 #include "render/counts_file.h"
 #include "render/orbit_counts.h"
 #include "render/partial_file.h"
@@ -14,8 +13,6 @@
 #include "render/tone.h"
 
 namespace {
-
-std::uint8_t eight_bits(std::uint8_t six) { return static_cast<std::uint8_t>((six << 2) | (six >> 4)); }
 
 OrbitPlan plan_of(const PosterOptions& o) {
   const ImageParameters& p = o.picture;
@@ -35,10 +32,7 @@ PngHeader poster_header(const PosterOptions& o) {
   header.height = o.height;
   header.parameters = poster_line(o);
   header.kind = o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16;
-  std::uint8_t dac[256][3];
-  picture_palette(o.picture.colour_scheme, o.picture.background, dac);
-  for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) header.palette[i][c] = eight_bits(dac[i][c]);
+  poster_palette(o.picture.colour_scheme, o.picture.background, header.palette);
   return header;
 }
 

@@ -1,6 +1,7 @@
 // A map poster: rows computed by the row pool and written as they are finished, so that its
 // memory stays the same at any size.
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "fractal/map_row.h"
@@ -11,8 +12,6 @@
 #include "render/progress.h"
 
 namespace {
-
-std::uint8_t eight_bits(std::uint8_t six) { return static_cast<std::uint8_t>((six << 2) | (six >> 4)); }
 
 struct MapPoster {
   MapFrame frame;  // of the samples: the poster's pixels times the supersampling
@@ -50,11 +49,9 @@ int draw_map_poster(const PosterOptions& o) {
   MapPoster poster{{p.formula, p.c, p.d, p.x0, p.y0, o.width * o.supersample, o.height * o.supersample, o.view_xmin,
                     o.view_xmax, o.view_ymin, o.view_ymax},
                    o.width, o.supersample, {}};
-  std::uint8_t dac[256][3];
-  picture_palette(LyapunovMap, Black, dac);
   PngHeader header;
-  for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) poster.rgb[i][c] = header.palette[i][c] = eight_bits(dac[i][c]);
+  poster_palette(LyapunovMap, Black, header.palette);
+  std::memcpy(poster.rgb, header.palette, sizeof poster.rgb);
   int first = 0, last = 0;
   band(o, first, last);
   header.width = o.width;

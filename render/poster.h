@@ -1,6 +1,7 @@
 #pragma once
 // Drawing a poster once its options are settled: a map's rows straight into the PNG, an
 // attractor's counts tone-mapped into it, or a share's counts into a counts file.
+#include <cstdint>
 #include <string>
 
 #include "render/poster_options.h"
@@ -11,6 +12,10 @@ constexpr int render_output_failed = 4;
 
 // Says `error` on stderr as the command's one line, and gives `status` back.
 int poster_failure(const std::string& error, int status);
+
+// The colour table a poster of this scheme is shown with, widened to 8 bits as the monitor
+// shows the DAC's 6 (v << 2 | v >> 4, so 63 is 255).
+void poster_palette(std::int16_t colour_scheme, std::int16_t background, std::uint8_t out[256][3]);
 
 // The figures left to the defaults, and the window or region widened to the poster's aspect.
 void settle_poster(PosterOptions& o);

@@ -160,12 +160,11 @@ struct Parser {
   }
 };
 
-bool split(const std::string& argument, std::string& name, std::string& value, bool& has_value) {
+void split(const std::string& argument, std::string& name, std::string& value, bool& has_value) {
   const auto equals = argument.find('=');
   has_value = equals != std::string::npos;
   name = argument.substr(0, equals);
   value = has_value ? argument.substr(equals + 1) : std::string();
-  return true;
 }
 
 // A poster's or the history's line as pairs; only picture options are taken from it.

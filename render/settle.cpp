@@ -1,10 +1,11 @@
-// The defaults that depend on the poster, the widening to its aspect, and its memory.
+// The defaults that depend on the poster, the widening to its aspect, its memory and its palette.
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
 
 #include "fractal/row_pool.h"
+#include "graphics/palette.h"
 #include "render/orbit_counts.h"
 #include "render/poster.h"
 
@@ -41,6 +42,13 @@ std::int64_t available_memory() {
 std::string megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 }  // namespace
+
+void poster_palette(std::int16_t colour_scheme, std::int16_t background, std::uint8_t out[256][3]) {
+  std::uint8_t dac[256][3];
+  picture_palette(colour_scheme, background, dac);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) out[i][c] = static_cast<std::uint8_t>((dac[i][c] << 2) | (dac[i][c] >> 4));
+}
 
 void settle_poster(PosterOptions& o) {
   const double aspect = static_cast<double>(o.width) / o.height;
