@@ -81,3 +81,20 @@ TEST_F(PaletteTest, ModeChangeLoadsTheVgaDefaultPalette) {
   set_video_mode(0x13);
   for (const auto& [index, rgb] : expected) EXPECT_EQ(entry(index), rgb) << "entry " << index;
 }
+
+// A poster's colour table is the one the adapter is given, and giving it touches no adapter.
+TEST_F(PaletteTest, PicturePaletteIsTheLoadedOneAndLeavesTheDacAlone) {
+  const std::int16_t schemes[] = {Blue, Grey, RedYellow, LyapunovMap, 0};
+  for (std::int16_t scheme : schemes)
+    for (std::int16_t background : {Black, LightGrey}) {
+      SCOPED_TRACE(testing::Message() << "scheme " << scheme << " on " << background);
+      set_video_mode(0x13);
+      std::array<Rgb, 256> before;
+      for (int i = 0; i < 256; ++i) before[i] = entry(i);
+      std::uint8_t table[256][3];
+      picture_palette(scheme, background, table);
+      for (int i = 0; i < 256; ++i) ASSERT_EQ(entry(i), before[i]) << "the DAC untouched, entry " << i;
+      load_palette(scheme, background);
+      for (int i = 0; i < 256; ++i) ASSERT_EQ(entry(i), (Rgb{table[i][0], table[i][1], table[i][2]})) << "entry " << i;
+    }
+}
