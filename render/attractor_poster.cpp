@@ -32,7 +32,8 @@ PngHeader poster_header(const PosterOptions& o) {
   header.height = o.height;
   header.parameters = poster_line(o);
   header.kind = o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16;
-  poster_palette(o.picture.colour_scheme, o.picture.background, header.palette);
+  if (o.gradient.empty()) poster_palette(o.picture.colour_scheme, o.picture.background, header.palette);
+  else gradient_palette(o.gradient, o.picture.background, header.palette);
   return header;
 }
 
@@ -51,7 +52,9 @@ bool write_rows(const PosterOptions& o, const std::vector<std::uint32_t>& counts
   }
   const OrbitPlan plan = plan_of(o);
   const double mean = static_cast<double>(drawn_points(plan)) / (static_cast<double>(plan.width) * plan.height);
-  const SmoothTone tone(o.picture.colour_scheme, o.picture.background, mean);
+  const ToneRamp ramp = o.gradient.empty() ? scheme_ramp(o.picture.colour_scheme, o.picture.background)
+                                            : gradient_ramp(o.gradient, o.picture.background);
+  const SmoothTone tone(ramp, o.tone, mean);
   std::vector<std::uint16_t> row(3 * static_cast<std::size_t>(o.width));
   for (int r = 0; r < o.height; ++r) {
     tone.row(counts.data() + r * stride, o.width, s, row.data());

@@ -27,14 +27,6 @@ std::uint64_t mixed(std::uint64_t v) {  // splitmix64's finaliser
 // they are drawn, and stay on the picture's attractor.
 double nudge(std::uint64_t key) { return (static_cast<double>(mixed(key) >> 11) / 9007199254740992.0 - 0.5) * 1e-6; }
 
-void start_point(const OrbitPlan& plan, int orbit, double& x, double& y) {
-  x = plan.x0;
-  y = plan.y0;
-  if (orbit == 0) return;  // the screen's own orbit
-  x += nudge(2 * static_cast<std::uint64_t>(orbit));
-  y += nudge(2 * static_cast<std::uint64_t>(orbit) + 1);
-}
-
 // Where the visits of one thread go. Where memory allows, each thread counts into a 16-bit grid
 // of its own, kept in its own caches, and adds 65536 at a time to the shared counts; else the
 // shared grid is cut in bands of rows, each behind a lock, and a thread adds the visits it has
@@ -205,6 +197,14 @@ void run_batch(const OrbitPlan& plan, Visits& visits, int first, int count, void
 }
 
 }  // namespace
+
+void start_point(const OrbitPlan& plan, int orbit, double& x, double& y) {
+  x = plan.x0;
+  y = plan.y0;
+  if (orbit == 0) return;  // the screen's own orbit
+  x += nudge(2 * static_cast<std::uint64_t>(orbit));
+  y += nudge(2 * static_cast<std::uint64_t>(orbit) + 1);
+}
 
 std::size_t counting_bytes(int width, int height, int threads) {
   if (own_grids_fit(width, height, threads)) return static_cast<std::size_t>(width) * height * threads * sizeof(std::uint16_t);

@@ -20,6 +20,7 @@ struct OrbitPlan {
 };
 
 std::int64_t orbit_points(const OrbitPlan& plan, int orbit);  // the steps of one orbit
+void start_point(const OrbitPlan& plan, int orbit, double& x, double& y);  // where an orbit begins
 // The orbits of share `share` of `shares` (1-based): [first, last).
 void share_orbits(const OrbitPlan& plan, int share, int shares, int& first, int& last);
 

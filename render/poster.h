@@ -16,6 +16,8 @@ int poster_failure(const std::string& error, int status);
 // The colour table a poster of this scheme is shown with, widened to 8 bits as the monitor
 // shows the DAC's 6 (v << 2 | v >> 4, so 63 is 255).
 void poster_palette(std::int16_t colour_scheme, std::int16_t background, std::uint8_t out[256][3]);
+// The same with a gradient of the user's in place of the ramp, from the first visit's shade on.
+void gradient_palette(const Gradient& gradient, std::int16_t background, std::uint8_t out[256][3]);
 
 // The figures left to the defaults, and the window or region widened to the poster's aspect.
 void settle_poster(PosterOptions& o);

@@ -11,6 +11,7 @@
 #include "fractal/picture_line.h"
 #include "fractal/random_search.h"
 #include "graphics/palette.h"
+#include "render/fit.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool picture_option(const std::string& name) {
   static const char* const names[] = {"--formula", "--a",      "--b",          "--c",      "--d",
                                       "--x0",      "--y0",     "--window",     "--colours", "--background",
                                       "--region",  "--size",   "--look",       "--points", "--orbits",
-                                      "--supersample"};
+                                      "--supersample", "--brightness", "--gamma", "--vibrancy"};
   for (const char* n : names)
     if (name == n) return true;
   return false;
@@ -123,8 +124,7 @@ struct Parser {
       o.amin = v4[0], o.amax = v4[1], o.bmin = v4[2], o.bmax = v4[3];
       return true;
     }
-    if (name == "--colours")
-      return named(value, colour_names, p.colour_scheme) || wants(name, "blue, grey, red-yellow or map", value);
+    if (name == "--colours") return colours(name, value);
     if (name == "--background")
       return named(value, backgrounds, p.background) || wants(name, "black or light-grey", value);
     if (name == "--size")
@@ -150,7 +150,36 @@ struct Parser {
       o.supersample_given = true;
       return true;
     }
+    if (name == "--brightness") return control(name, value, {0.01, 100, "0.01 to 100"}, o.tone.brightness, o.brightness_given);
+    if (name == "--gamma") return control(name, value, {0.1, 10, "0.1 to 10"}, o.tone.gamma, o.gamma_given);
+    if (name == "--vibrancy") return control(name, value, {0, 1, "0 to 1"}, o.tone.vibrancy, o.vibrancy_given);
     return fail("unknown option '" + name + "'");
+  }
+
+  // A ramp of the program's, the map, or a gradient of the user's own.
+  bool colours(const std::string& name, const std::string& value) {
+    o.gradient.clear();
+    if (!value.empty() && value[0] == '#') {
+      if (!parse_gradient(value, o.gradient))
+        return wants(name, "#RRGGBB,#RRGGBB,... (2 to 256 colours, each # and six hex digits)", value);
+      o.picture.colour_scheme = Blue;
+      return true;
+    }
+    return named(value, colour_names, o.picture.colour_scheme) ||
+           wants(name, "blue, grey, red-yellow, map or #RRGGBB,#RRGGBB,...", value);
+  }
+
+  struct Range {
+    double low, high;
+    const char* text;
+  };
+  // One of the smooth look's tone controls.
+  bool control(const std::string& name, const std::string& value, const Range& range, double& out, bool& given) {
+    double v = 0;
+    if (!real(value, v) || v < range.low || v > range.high) return wants(name, std::string("a number from ") + range.text, value);
+    out = v;
+    given = true;
+    return true;
   }
 
   bool apply_all(const Pairs& pairs) {
@@ -159,6 +188,36 @@ struct Parser {
     return true;
   }
 };
+
+// --fit, --fit=MARGIN (in percent, the sign optional) or --fit=none.
+bool fit_margin(bool has_value, std::string value, double& margin) {
+  if (!has_value) {
+    margin = default_fit_margin;
+    return true;
+  }
+  if (value == "none") {
+    margin = -1;
+    return true;
+  }
+  if (!value.empty() && value.back() == '%') value.pop_back();
+  double percent = 0;
+  if (!real(value, percent) || percent < 0 || percent > 40) return false;
+  margin = percent / 100;
+  return true;
+}
+
+// Whether the window is fitted to the figure: when asked, and by default for the automatic
+// pictures (--random, --last), whose fixed windows often leave the figure small or cut.
+bool settle_framing(Parser& parser, const Pairs& given, bool automatic, bool fit_given) {
+  PosterOptions& o = parser.o;
+  bool window_given = false;
+  for (const auto& pair : given) window_given = window_given || pair.first == "--window";
+  if (!fit_given) o.fit = automatic && !window_given && !is_map(o) ? default_fit_margin : -1;
+  if (o.fit < 0 || !fit_given) return true;
+  if (is_map(o)) return parser.fail("--fit is for attractors; a map shows its region as given");
+  if (window_given) return parser.fail("--fit and --window both set the window: give one");
+  return true;
+}
 
 void split(const std::string& argument, std::string& name, std::string& value, bool& has_value) {
   const auto equals = argument.find('=');
@@ -212,7 +271,7 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
   o = PosterOptions{};
   Parser parser{o, error};
   Pairs base, given;
-  bool random = false, merging = false;
+  bool random = false, last = false, merging = false, fit_given = false;
   std::int64_t seed = -1;
   std::string name, value;
   bool has_value = false;
@@ -244,6 +303,9 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
       std::int64_t n = 0;
       if (!whole(value, 1, 1024, n)) return parser.wants(name, "a whole number from 1 to 1024", value);
       o.threads = static_cast<int>(n);
+    } else if (name == "--fit") {
+      if (!fit_margin(has_value, value, o.fit)) return parser.wants(name, "a margin in percent from 0 to 40, or none", value);
+      fit_given = true;
     } else if (name == "--share") {
       const auto slash = value.find('/');
       std::int64_t share = 0, shares = 0;
@@ -262,6 +324,7 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
         std::int64_t n = 1;
         if (has_value && !whole(value, 1, 1000, n)) return parser.wants(name, "a whole number from 1 to 1000", value);
         line = sources.read_last ? sources.read_last(static_cast<int>(n), error) : std::string();
+        last = true;
       }
       if (line.empty()) return false;
       if (!line_pairs(line, name == "--from" ? "'" + value + "'" : "the history", base, error)) return false;
@@ -288,6 +351,9 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
     if (o.share) return parser.fail("--merge and --share do not go together");
   }
   if (o.output.empty()) return parser.fail("-o FILE names the output");
+  if (!settle_framing(parser, given, random || last, fit_given)) return false;
+  if (o.look == Look::Period && (o.brightness_given || o.gamma_given || o.vibrancy_given))
+    return parser.fail("--brightness, --gamma and --vibrancy go with --look=smooth; the period look is one visit a shade");
   if (is_map(o) && o.look == Look::Smooth) return parser.fail("--look=smooth is for attractors; a map has one look");
   if (!is_map(o) && o.look == Look::Period && o.supersample > 1)
     return parser.fail("--supersample goes with --look=smooth or a map; the period look is one visit a shade");
@@ -296,6 +362,9 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
 
 std::string poster_line(const PosterOptions& o) {
   std::string line = picture_options(o.picture);
+  const std::string scheme = " --colours=blue";  // what a gradient's picture names beneath it
+  if (!o.gradient.empty() && line.find(scheme) != std::string::npos)
+    line.replace(line.find(scheme), scheme.size(), " --colours=" + gradient_text(o.gradient));
   if (is_map(o) && (o.amin != -3 || o.amax != 3 || o.bmin != -3 || o.bmax != 3))
     line += " --region=" + exact_number(o.amin) + ',' + exact_number(o.amax) + ',' + exact_number(o.bmin) + ',' +
             exact_number(o.bmax);
@@ -304,6 +373,9 @@ std::string poster_line(const PosterOptions& o) {
   if (o.points_given) line += " --points=" + std::to_string(o.points);
   if (o.orbits_given) line += " --orbits=" + std::to_string(o.orbits);
   if (o.supersample_given) line += " --supersample=" + std::to_string(o.supersample);
+  if (o.brightness_given) line += " --brightness=" + exact_number(o.tone.brightness);
+  if (o.gamma_given) line += " --gamma=" + exact_number(o.tone.gamma);
+  if (o.vibrancy_given) line += " --vibrancy=" + exact_number(o.tone.vibrancy);
   return line;
 }
 
@@ -313,6 +385,7 @@ const char* render_usage() {
          "The picture, as the summary screen names it (missing values take the dialogue's defaults):\n"
          "  --formula=standard|alpha|beta|gamma  --a=A --b=B --c=C --d=D  --x0=X --y0=Y\n"
          "  --window=XMIN,XMAX,YMIN,YMAX  --colours=blue|grey|red-yellow|map  --background=black|light-grey\n"
+         "  --colours=#RRGGBB,#RRGGBB,... your own ramp, faintest first (2 to 256 colours)\n"
          "  --region=AMIN,AMAX,BMIN,BMAX  a map's (a, b) region, -3,3,-3,3 unless given\n"
          "  --random [--seed=N]           what automatic mode's search would choose\n"
          "  --from=POSTER.png             the picture and figures kept in a poster\n"
@@ -320,6 +393,12 @@ const char* render_usage() {
          "The poster:\n"
          "  --size=WxH                    16x16 and up (3840x2160)\n"
          "  --look=period|smooth          one shade a visit, 8-bit indexed; or log density, 16-bit RGB\n"
+         "  --fit[=MARGIN|none]           the window framed on the figure, MARGIN % free\n"
+         "                                (5); the default of --random and --last only\n"
+         "  --brightness=B                smooth look: more of the figure lit (2)\n"
+         "  --gamma=G                     smooth look: the faint parts lifted (2.2)\n"
+         "  --vibrancy=V                  smooth look: 1 keeps the colours, 0 washes the\n"
+         "                                faint parts pale (1)\n"
          "  --points=N  --orbits=N        the points of all orbits, and how many orbits share them\n"
          "  --supersample=N               N x N samples a pixel (smooth look and maps)\n"
          "  --threads=N  --share=I/N  --quiet\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fractal/image_parameters.h"
+#include "render/tone.h"
 
 enum class Look { Period, Smooth };
 
@@ -25,9 +26,13 @@ struct PosterOptions {
   std::vector<std::string> merge;  // --merge: the shares to put together
   bool quiet = false;
   bool help = false;
+  double fit = -1;  // --fit: the share of each side left free around the figure; below 0 the window as given
+  Gradient gradient;  // --colours=#RRGGBB,...: the user's ramp (colour_scheme Blue beneath it)
+  ToneControls tone;  // the smooth look's
   // Which of the optional figures were given, so that a poster's line keeps only those and a
   // larger size of it scales what was left to the defaults.
   bool points_given = false, orbits_given = false, supersample_given = false;
+  bool brightness_given = false, gamma_given = false, vibrancy_given = false;
 };
 
 bool is_map(const PosterOptions& o);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/history.h"  // where automatic mode keeps its pictures: a path, no machine
+#include "render/fit.h"
 #include "render/png_file.h"
 #include "render/poster.h"
 
@@ -53,6 +54,7 @@ int render_main(const std::vector<std::string>& args) {
   }
   remove_partial_file_on_signals();
   if (!o.merge.empty()) return merge_shares(o);
+  fit_poster(o);
   settle_poster(o);
   const int pieces = is_map(o) ? o.height : o.orbits;
   if (o.shares > pieces) {

@@ -1,9 +1,11 @@
 // The defaults that depend on the poster, the widening to its aspect, its memory and its palette.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
 
+#include "fractal/attractor.h"
 #include "fractal/row_pool.h"
 #include "graphics/palette.h"
 #include "render/orbit_counts.h"
@@ -48,6 +50,19 @@ void poster_palette(std::int16_t colour_scheme, std::int16_t background, std::ui
   picture_palette(colour_scheme, background, dac);
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c) out[i][c] = static_cast<std::uint8_t>((dac[i][c] << 2) | (dac[i][c] >> 4));
+}
+
+void gradient_palette(const Gradient& gradient, std::int16_t background, std::uint8_t out[256][3]) {
+  poster_palette(Blue, background, out);
+  const ToneRamp ramp = gradient_ramp(gradient, background);
+  std::vector<std::uint8_t> chain;  // the shades one visit after another steps through
+  for (std::uint8_t v = next_shade(background, static_cast<std::uint8_t>(background)); chain.empty() || chain.back() != v;
+       v = next_shade(background, v))
+    chain.push_back(v);
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    const auto colour = ramp_shade(ramp, chain.size() > 1 ? static_cast<double>(k) / (chain.size() - 1) : 0);
+    for (int c = 0; c < 3; ++c) out[chain[k]][c] = static_cast<std::uint8_t>(std::lround(colour[c] * 255));
+  }
 }
 
 void settle_poster(PosterOptions& o) {

@@ -55,6 +55,8 @@ TEST(PosterOptions, APostersLineReadsBackToTheSamePoster) {
       "--background=light-grey --size=1000x300 --look=smooth --points=123456789 --supersample=3 -o x.png",
       "--formula=standard --colours=map --region=-1,0.5,2,2.125 --size=64x48 -o m.png",
       "--formula=alpha --c=1.25 --x0=0.30000000000000004 --orbits=7 -o a.png",
+      "--formula=beta --colours=#000080,#FFD700,#fffff0 --look=smooth --brightness=3 --gamma=1.75 --vibrancy=0.5 -o g.png",
+      "--formula=beta --colours=#000080,#ffd700 --background=light-grey -o p.png",
   };
   for (const char* line : lines) {
     PosterOptions first, second;
@@ -66,7 +68,55 @@ TEST(PosterOptions, APostersLineReadsBackToTheSamePoster) {
     EXPECT_EQ(second.picture.x0, first.picture.x0) << kept;
     EXPECT_EQ(second.picture.c, first.picture.c) << kept;
     EXPECT_EQ(second.points, first.points) << kept;
+    EXPECT_EQ(second.gradient, first.gradient) << kept;
+    EXPECT_EQ(second.tone.gamma, first.tone.gamma) << kept;
   }
+}
+
+TEST(PosterOptions, TheAutomaticPicturesAreFramedUnlessTheWindowIsGiven) {
+  from_line = "--formula=beta --a=0.5 --b=0.75 --window=0,1,0,1 --size=200x100";
+  const std::pair<const char*, double> cases[] = {
+      {"--random --seed=3", 0.05},
+      {"--last", 0.05},
+      {"--random --fit=none", -1},
+      {"--random --window=0,1,0,1", -1},
+      {"--random --colours=map", -1},
+      {"--from=old.png", -1},
+      {"--from=old.png --fit", 0.05},
+      {"--formula=gamma", -1},
+      {"--fit=10%", 0.10},
+      {"--fit=2.5", 0.025},
+      {"--fit=0", 0},
+  };
+  for (const auto& [line, margin] : cases) {
+    PosterOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(std::string(line) + " -o f.png", o, error)) << line << ": " << error;
+    EXPECT_DOUBLE_EQ(o.fit, margin) << line;
+    EXPECT_EQ(poster_line(o).find("--fit"), std::string::npos) << "the line keeps the window the fit gives";
+  }
+}
+
+TEST(PosterOptions, AGradientIsTwoOrMoreColoursOfSixHexDigits) {
+  const char* const refused[] = {
+      "#123456", "#fff,#000", "#12345g,#000000", "#123456,", "#123456,000000", "#1234567,#000000",
+      "#123456,,#000000", "#123456;#000000", "#",
+  };
+  for (const char* colours : refused) {
+    PosterOptions o;
+    std::string error;
+    EXPECT_FALSE(parse(std::string("--colours=") + colours + " -o x.png", o, error)) << colours;
+    EXPECT_NE(error.find("--colours wants #RRGGBB,#RRGGBB,... (2 to 256 colours"), std::string::npos) << error;
+  }
+  std::string many = "#000000";
+  for (int i = 1; i < 257; ++i) many += ",#010203";
+  PosterOptions o;
+  std::string error;
+  EXPECT_FALSE(parse("--colours=" + many + " -o x.png", o, error)) << "257 colours";
+  ASSERT_TRUE(parse("--colours=" + many.substr(0, many.size() - 8) + " -o x.png", o, error)) << error;
+  EXPECT_EQ(o.gradient.size(), 256u);
+  ASSERT_TRUE(parse("--colours=#000000,#FFFFFF --colours=grey -o x.png", o, error)) << error;
+  EXPECT_TRUE(o.gradient.empty()) << "the last --colours holds";
 }
 
 TEST(PosterOptions, FromAndLastNameThePictureAndTheCommandChangesIt) {
@@ -101,7 +151,7 @@ TEST(PosterOptions, BadValuesAreRefusedWithAMessageNamingTheOption) {
       {"--size=0x0 -o x.png", "--size wants WIDTHxHEIGHT, each from 16"},
       {"--size=15x100 -o x.png", "--size wants WIDTHxHEIGHT"},
       {"--size=640 -o x.png", "--size wants WIDTHxHEIGHT"},
-      {"--colours=green -o x.png", "--colours wants blue, grey, red-yellow or map"},
+      {"--colours=green -o x.png", "--colours wants blue, grey, red-yellow, map or #RRGGBB"},
       {"--background=white -o x.png", "--background wants black or light-grey"},
       {"--look=glow -o x.png", "--look wants period or smooth"},
       {"--points=0 -o x.png", "--points wants a whole number of at least 1"},
@@ -115,6 +165,15 @@ TEST(PosterOptions, BadValuesAreRefusedWithAMessageNamingTheOption) {
       {"--wobble -o x.png", "unknown option '--wobble'"},
       {"--formula=beta", "-o FILE names the output"},
       {"--merge -o x.png", "--merge wants the shares' files"},
+      {"--brightness=2 -o x.png", "--brightness, --gamma and --vibrancy go with --look=smooth"},
+      {"--look=smooth --brightness=0 -o x.png", "--brightness wants a number from 0.01 to 100, not '0'"},
+      {"--look=smooth --gamma=abc -o x.png", "--gamma wants a number from 0.1 to 10"},
+      {"--look=smooth --vibrancy=1.5 -o x.png", "--vibrancy wants a number from 0 to 1"},
+      {"--fit=50 -o x.png", "--fit wants a margin in percent from 0 to 40, or none, not '50'"},
+      {"--fit=-1 -o x.png", "--fit wants a margin"},
+      {"--fit=wide -o x.png", "--fit wants a margin"},
+      {"--fit --window=0,1,0,1 -o x.png", "--fit and --window both set the window"},
+      {"--random --fit --colours=map -o x.png", "--fit is for attractors"},
   };
   for (const auto& [line, message] : cases) {
     PosterOptions o;

@@ -85,6 +85,9 @@ const std::vector<std::vector<std::string>> kinds = {
      "--colours=grey", "--background=light-grey"},
     {"--formula=standard", "--colours=map", "--size=160x90", "--region=-2,1,-1,2.5"},
     {"--formula=beta", "--colours=map", "--size=96x64", "--supersample=2"},
+    // Framed on its figure by a first pass (--random's default), in a gradient of its own.
+    {"--random", "--seed=20", "--look=smooth", "--size=240x135", "--points=2000000", "--orbits=64",
+     "--colours=#102040,#ffcc00", "--gamma=3"},
 };
 
 std::vector<std::string> with(std::vector<std::string> options, const std::vector<std::string>& more) {
@@ -274,7 +277,7 @@ TEST(RenderCommand, RandomAndLastNameTheAutomaticPictures) {
   ASSERT_EQ(automatic.exit_code, 0) << automatic.stderr_text;
   const std::string picture = first_line(dir + "/history");
   ASSERT_EQ(picture.rfind("--formula=", 0), 0u) << picture;
-  ASSERT_EQ(render({"--random", "--seed=1000", "--size=64x48", "-o", dir + "/random.png"}).exit_code, 0);
+  ASSERT_EQ(render({"--random", "--seed=1000", "--fit=none", "--size=64x48", "-o", dir + "/random.png"}).exit_code, 0);
   EXPECT_EQ(kept_line(dir + "/random.png"), picture + " --size=64x48 --look=period");
 
   // --last=N: the picture shown N pictures ago, from the history where automatic mode keeps it.
@@ -285,7 +288,7 @@ TEST(RenderCommand, RandomAndLastNameTheAutomaticPictures) {
   setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
   ASSERT_EQ(render({"--last=2", "--size=64x48", "-o", dir + "/second.png"}).exit_code, 0);
   EXPECT_EQ(kept_line(dir + "/second.png").rfind("--formula=beta --a=1.5 --b=-2 ", 0), 0u);
-  ASSERT_EQ(render({"--last", "--size=64x48", "-o", dir + "/last.png"}).exit_code, 0);
+  ASSERT_EQ(render({"--last", "--fit=none", "--size=64x48", "-o", dir + "/last.png"}).exit_code, 0);
   EXPECT_TRUE(file_contents(dir + "/last.png") == file_contents(dir + "/random.png"));
   RunResult too_far = render({"--last=3", "-o", dir + "/none.png"});
   EXPECT_EQ(too_far.exit_code, 2);
