@@ -20,6 +20,7 @@ constexpr int batch = 32;
 constexpr std::int64_t pass_steps = 65536;
 constexpr int bins = 1 << 16;
 constexpr double tail = 1e-4;  // the share of the visits left beyond each end
+constexpr int smallest_figure = 16;  // bins
 
 // Beyond every step's result, whatever the point: the histogram's range, -reach to reach.
 // (Alpha's y' reaches -2: sin^3 of its own argument can be -1 where the other terms are not.)
@@ -87,8 +88,11 @@ bool figure_extent(const ImageParameters& p, int threads, Extent& extent) {
   Histogram& sum = parts[0];
   for (std::size_t b = 1; b < parts.size(); ++b)
     for (int i = 0; i < bins; ++i) sum.x[i] += parts[b].x[i], sum.y[i] += parts[b].y[i];
-  return quantiles(sum.x, sum.xlow, sum.xscale, extent.xmin, extent.xmax) &&
-         quantiles(sum.y, sum.ylow, sum.yscale, extent.ymin, extent.ymax);
+  if (!quantiles(sum.x, sum.xlow, sum.xscale, extent.xmin, extent.xmax) ||
+      !quantiles(sum.y, sum.ylow, sum.yscale, extent.ymin, extent.ymax))
+    return false;
+  // A few bins each way is a point the orbit settles on, or a cycle: nothing to frame.
+  return std::max(extent.xmax - extent.xmin, extent.ymax - extent.ymin) >= smallest_figure / sum.xscale;
 }
 
 bool fit_window(const Extent& e, double margin, PosterOptions& o) {

@@ -6,7 +6,8 @@
 constexpr double default_fit_margin = 0.05;
 
 // The extent of most of the figure's visits: all but a few in ten thousand on each side, so
-// that a few far points do not shrink the figure. False when no point is finite.
+// that a few far points do not shrink the figure. False when no point is finite, or when the
+// orbits settle on a point or a small cycle.
 struct Extent {
   double xmin, xmax, ymin, ymax;
 };

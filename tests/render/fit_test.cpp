@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/counts_file.h"
+#include "render/fit.h"
 #include "tests/render/scratch_directory.h"
 #include "tests/support.h"
 
@@ -67,5 +68,28 @@ TEST_F(FitTest, TheFigureFillsThePosterBarItsMarginCentred) {
     EXPECT_NEAR(top, c.height - bottom, slack_y) << "centred down";
     const double fill = std::max((right - left) / c.width, (bottom - top) / c.height);
     EXPECT_NEAR(fill, 1 - 2 * c.margin, 0.02) << "as large as the margin allows, one way";
+  }
+}
+
+TEST(Fit, NoFigureWhereTheOrbitsSettleOnAPointOrLeaveTheNumbers) {
+  struct Case {
+    const char* what;
+    std::int16_t formula;
+    double a, b, c, x0;
+    bool figure;
+  };
+  const Case cases[] = {
+      {"a chaotic Beta", Beta, -2.7446979467427592, 1.5990648359948727, 0, 0.1, true},
+      {"a fixed point", Beta, 0.1, 0.1, 0, 0.1, false},
+      {"an orbit that is NaN from the start", Standard, 2, -2, 1, 1e308 * 10, false},
+      {"amplitudes past every double", Standard, 2, -2, 1e300, 0.1, false},
+  };
+  for (const Case& c : cases) {
+    ImageParameters p{};
+    p.formula = c.formula;
+    p.a = c.a, p.b = c.b, p.c = c.c, p.d = 1;
+    p.x0 = c.x0, p.y0 = 0.1;
+    Extent e{};
+    EXPECT_EQ(figure_extent(p, 2, e), c.figure) << c.what;
   }
 }
