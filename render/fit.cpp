@@ -1,6 +1,7 @@
 #include "render/fit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,24 @@ double rounded(double value, double size, int digits) {
 }
 
 }  // namespace
+
+bool parse_fit_margin(bool has_value, std::string value, double& margin) {
+  if (!has_value) {
+    margin = default_fit_margin;
+    return true;
+  }
+  if (value == "none") {
+    margin = -1;
+    return true;
+  }
+  if (!value.empty() && value.back() == '%') value.pop_back();
+  if (value.empty() || !(std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '.')) return false;
+  char* end = nullptr;
+  const double percent = std::strtod(value.c_str(), &end);
+  if (*end != '\0' || !(percent <= 40)) return false;
+  margin = percent / 100;
+  return true;
+}
 
 bool figure_extent(const ImageParameters& p, int threads, Extent& extent) {
   const double reach = formula_reach(p);

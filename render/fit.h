@@ -1,9 +1,14 @@
 #pragma once
 // Framing a poster on its figure: a first pass of a few million points finds where the
 // figure's visits lie, and the window is set to them at the poster's aspect with a margin.
+#include <string>
+
 #include "render/poster_options.h"
 
 constexpr double default_fit_margin = 0.05;
+
+// --fit (the default margin), --fit=MARGIN (in percent, the sign optional) or --fit=none (-1).
+bool parse_fit_margin(bool has_value, std::string value, double& margin);
 
 // The extent of most of the figure's visits: all but a few in ten thousand on each side, so
 // that a few far points do not shrink the figure. False when no point is finite, or when the

@@ -189,27 +189,13 @@ struct Parser {
   }
 };
 
-// --fit, --fit=MARGIN (in percent, the sign optional) or --fit=none.
-bool fit_margin(bool has_value, std::string value, double& margin) {
-  if (!has_value) {
-    margin = default_fit_margin;
-    return true;
-  }
-  if (value == "none") {
-    margin = -1;
-    return true;
-  }
-  if (!value.empty() && value.back() == '%') value.pop_back();
-  double percent = 0;
-  if (!real(value, percent) || percent < 0 || percent > 40) return false;
-  margin = percent / 100;
-  return true;
-}
-
 // Whether the window is fitted to the figure: when asked, and by default for the automatic
-// pictures (--random, --last), whose fixed windows often leave the figure small or cut.
-bool settle_framing(Parser& parser, const Pairs& given, bool automatic, bool fit_given) {
+// pictures (--random, --last), whose fixed windows often leave the figure small or cut; and
+// the tone controls kept to the look they change.
+bool settle_framing_and_tone(Parser& parser, const Pairs& given, bool automatic, bool fit_given) {
   PosterOptions& o = parser.o;
+  if (o.look == Look::Period && (o.brightness_given || o.gamma_given || o.vibrancy_given))
+    return parser.fail("--brightness, --gamma and --vibrancy go with --look=smooth; the period look is one visit a shade");
   bool window_given = false;
   for (const auto& pair : given) window_given = window_given || pair.first == "--window";
   if (!fit_given) o.fit = automatic && !window_given && !is_map(o) ? default_fit_margin : -1;
@@ -304,7 +290,7 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
       if (!whole(value, 1, 1024, n)) return parser.wants(name, "a whole number from 1 to 1024", value);
       o.threads = static_cast<int>(n);
     } else if (name == "--fit") {
-      if (!fit_margin(has_value, value, o.fit)) return parser.wants(name, "a margin in percent from 0 to 40, or none", value);
+      if (!parse_fit_margin(has_value, value, o.fit)) return parser.wants(name, "a margin in percent from 0 to 40, or none", value);
       fit_given = true;
     } else if (name == "--share") {
       const auto slash = value.find('/');
@@ -351,9 +337,7 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
     if (o.share) return parser.fail("--merge and --share do not go together");
   }
   if (o.output.empty()) return parser.fail("-o FILE names the output");
-  if (!settle_framing(parser, given, random || last, fit_given)) return false;
-  if (o.look == Look::Period && (o.brightness_given || o.gamma_given || o.vibrancy_given))
-    return parser.fail("--brightness, --gamma and --vibrancy go with --look=smooth; the period look is one visit a shade");
+  if (!settle_framing_and_tone(parser, given, random || last, fit_given)) return false;
   if (is_map(o) && o.look == Look::Smooth) return parser.fail("--look=smooth is for attractors; a map has one look");
   if (!is_map(o) && o.look == Look::Period && o.supersample > 1)
     return parser.fail("--supersample goes with --look=smooth or a map; the period look is one visit a shade");
