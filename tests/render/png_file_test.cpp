@@ -1,6 +1,7 @@
 // Posters' PNG files: read back by our reader and by libpng itself, the same bytes for the same
 // poster, and never a partial file left behind, whether the disk fills or the program is killed.
 #include "render/png_file.h"
+#include "platform/partial_file.h"
 
 #include <png.h>
 #include <signal.h>
