@@ -419,4 +419,13 @@ TEST(RenderCommand, RandomAndLastNameTheAutomaticPictures) {
   RunResult too_far = render({"--last=3", "-o", dir + "/none.png"});
   EXPECT_EQ(too_far.exit_code, 2);
   EXPECT_NE(too_far.stderr_text.find("holds 2 pictures"), std::string::npos) << too_far.stderr_text;
+  unsetenv("XDG_STATE_HOME");
+
+  // --history: the file that a headless automatic run kept, as it was given there.
+  ASSERT_EQ(render({"--last", "--history=" + dir + "/history", "--size=64x48", "-o", dir + "/kept.png"}).exit_code, 0);
+  EXPECT_TRUE(file_contents(dir + "/kept.png") == file_contents(dir + "/random.png"));
+  // --info: the line a poster keeps.
+  const std::string info = program_shell_command() + " render --info '" + dir + "/kept.png' >'" + dir + "/info'";
+  ASSERT_EQ(std::system(info.c_str()), 0);
+  EXPECT_EQ(file_contents(dir + "/info"), picture + " --size=64x48 --look=period\n");
 }
