@@ -190,7 +190,7 @@ bool PartialFile::create(const std::string& path, std::string& error) {
   temp_ = temporary_name(target_);
   int fd = -1, reason = 0;
   {
-    SignalsHeld held;
+    [[maybe_unused]] SignalsHeld held;
     fd = ::mkstemp(temp_.data());
     reason = errno;
     if (fd >= 0 && signals_guarded) slot_ = guard(temp_);

@@ -3,6 +3,7 @@
 #include "platform/partial_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32  // FIFOs, device nodes, symlinks and signals: the history's tests cover Windows
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -179,3 +180,4 @@ TEST_F(PartialFileTest, AnEndingSignalRemovesTheHiddenFile) {
     EXPECT_TRUE(names().empty());
   }
 }
+#endif
