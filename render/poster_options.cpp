@@ -248,6 +248,28 @@ void load_defaults(ImageParameters& p, std::int16_t formula) {
   p.background = Black;
 }
 
+// The formula's defaults, the search's choice, then the source's line and the command line's
+// options over them.
+bool build_picture(Parser& parser, bool random, std::int64_t seed, const Pairs& base, const Pairs& given) {
+  PosterOptions& o = parser.o;
+  load_defaults(o.picture, chosen_formula(base, given));
+  if (random) {
+    // Without a seed of its own, the clock's, as automatic mode takes it; the line keeps the picture.
+    image = o.picture;  // what the search leaves alone stays as automatic mode has it: x0, y0
+    choose_seeded_parameters(static_cast<std::uint16_t>(seed >= 0 ? seed : std::time(nullptr)));
+    o.picture = image;
+  }
+  if (!parser.apply_all(base)) return false;
+  // A poster's points were for its size: a redraw of another size keeps their density.
+  const double base_samples = samples_of(o);
+  const bool base_points = o.points_given;
+  if (!parser.apply_all(given)) return false;
+  if (base_points && !names(given, "--points") && samples_of(o) != base_samples)
+    o.points = std::clamp<std::int64_t>(std::llround(static_cast<double>(o.points) * samples_of(o) / base_samples), 1,
+                                        most_points);
+  return true;
+}
+
 }  // namespace
 
 bool is_map(const PosterOptions& o) { return o.picture.colour_scheme == LyapunovMap; }
@@ -330,21 +352,7 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
   }
   if (seed >= 0 && !random) return parser.fail("--seed goes with --random");
   if (!check_sources(parser, random, merging, base, given)) return false;
-  load_defaults(o.picture, chosen_formula(base, given));
-  if (random) {
-    // Without a seed of its own, the clock's, as automatic mode takes it; the line keeps the picture.
-    image = o.picture;  // what the search leaves alone stays as automatic mode has it: x0, y0
-    choose_seeded_parameters(static_cast<std::uint16_t>(seed >= 0 ? seed : std::time(nullptr)));
-    o.picture = image;
-  }
-  if (!parser.apply_all(base)) return false;
-  // A poster's points were for its size: a redraw of another size keeps their density.
-  const double base_samples = samples_of(o);
-  const bool base_points = o.points_given;
-  if (!parser.apply_all(given)) return false;
-  if (base_points && !names(given, "--points") && samples_of(o) != base_samples)
-    o.points = std::clamp<std::int64_t>(std::llround(static_cast<double>(o.points) * samples_of(o) / base_samples), 1,
-                                        most_points);
+  if (!build_picture(parser, random, seed, base, given)) return false;
   if (o.output.empty()) return parser.fail("-o FILE names the output");
   if (is_map(o) && o.look == Look::Smooth) return parser.fail("--look=smooth is for attractors; a map has one look");
   if (!is_map(o) && o.look == Look::Period && o.supersample > 1)
