@@ -105,6 +105,11 @@ bool special_file(const std::string& target) {
   return ::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
+bool folder(const std::string& target) {
+  struct stat status {};
+  return ::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::string temporary_name(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -186,6 +191,10 @@ bool PartialFile::create(const std::string& path, std::string& error) {
   if (path == "-") return open_in_place(path, error);
   if (!follow_links(path, target_)) return fail("create", error);
   if (special_file(target_)) return open_in_place(target_, error);
+  if (folder(target_)) {
+    errno = EISDIR;  // told now, not by the rename after all the work
+    return fail("create", error);
+  }
   in_place_ = false;
   temp_ = temporary_name(target_);
   int fd = -1, reason = 0;

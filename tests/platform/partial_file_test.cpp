@@ -76,6 +76,8 @@ TEST_F(PartialFileTest, EachKindOfOutputIsWrittenAsOtherToolsWriteIt) {
        true, S_IFLNK, {"out", "target"}},
       {"a symlink to nothing yet", false, [](const std::string& d) { std::filesystem::create_symlink("target", d + "/out"); },
        true, S_IFLNK, {"out", "target"}},
+      {"a folder", false, [](const std::string& d) { std::filesystem::create_directory(d + "/out"); }, false, S_IFDIR,
+       {"out"}},
       {"a FIFO", false, [](const std::string& d) { ASSERT_EQ(::mkfifo((d + "/out").c_str(), 0600), 0); }, true, S_IFIFO,
        {"out"}},
       {"a character device that takes all", true,
@@ -102,7 +104,7 @@ TEST_F(PartialFileTest, EachKindOfOutputIsWrittenAsOtherToolsWriteIt) {
     std::string error;
     EXPECT_EQ(write_whole(out, text, error), c.written) << error;
     if (!c.written) {
-      EXPECT_NE(error.find("cannot write " + out + ": "), std::string::npos) << error;
+      EXPECT_NE(error.find(" " + out + ": "), std::string::npos) << error;
     }
     if (reader.joinable()) {
       reader.join();
