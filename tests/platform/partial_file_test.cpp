@@ -134,6 +134,17 @@ TEST_F(PartialFileTest, AReplacedFileKeepsItsModeAndANewOneTakesTheUmasks) {
   EXPECT_EQ(made.st_mode & 07777, 0666u & ~mask);
 }
 
+TEST_F(PartialFileTest, ARenameThatFailsLeavesNothingBeside) {
+  PartialFile partial;
+  std::string error;
+  ASSERT_TRUE(partial.create(file("out"), error)) << error;
+  ASSERT_TRUE(partial.write("whole", 5, error)) << error;
+  std::filesystem::create_directories(file("out/inside"));  // a folder took the name meanwhile
+  EXPECT_FALSE(partial.commit(error));
+  EXPECT_EQ(error.rfind("cannot rename to " + file("out") + ": ", 0), 0u) << error;
+  EXPECT_EQ(names(), std::vector<std::string>{"out"});
+}
+
 TEST_F(PartialFileTest, AFileInPlaceDiscardedWritesNothingThere) {
   ASSERT_EQ(::mkfifo(file("out").c_str(), 0600), 0);
   std::string read = "unread";
