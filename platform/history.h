@@ -2,6 +2,7 @@
 // The history of automatic pictures: one line each in a host file, the newest kept, so that a
 // picture seen once can be made again later.
 #include <string>
+#include <vector>
 
 constexpr int history_lines = 1000;  // the newest kept
 
@@ -12,8 +13,12 @@ std::string default_history_path(const char* state_home, const char* home);
 // This run's history file: --history's, else in the window the default; empty keeps none.
 std::string history_path();
 
+// The lines of the file at `path`, the oldest first, blank ones left out; a file that is
+// missing has none. False, with the reason, when it cannot be read.
+bool history_read(const std::string& path, std::vector<std::string>& lines, std::string& reason);
+
 // Adds `line` to the file at `path`, whose folders are made, keeping its newest history_lines
-// lines. The file is replaced whole, never left half written. False, with the reason, if not.
+// lines. The file is replaced whole, never left half written (see PartialFile). False, with the reason, if not.
 bool history_append(const std::string& path, const std::string& line, std::string& reason);
 
 // Adds `line` to this run's history. A history that cannot be kept says so once on stderr and

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "fractal/row_pool.h"
+#include "render/blank_poster.h"
 #include "render/counts_file.h"
 #include "render/orbit_counts.h"
-#include "render/partial_file.h"
+#include "platform/partial_file.h"
 #include "render/png_file.h"
 #include "render/poster.h"
 #include "render/progress.h"
@@ -71,8 +72,9 @@ int draw_attractor_poster(const PosterOptions& o) {
   if (o.shares) share_orbits(plan, o.share, o.shares, first, last);
   PngFile file;
   std::string error;
+  if (!orbits_can_draw(plan, error)) return poster_failure(error, render_bad_input);
   if (!o.shares && !file.open(o.output, poster_header(o), error)) return poster_failure(error, render_output_failed);
-  if (o.shares) {
+  if (o.shares && !written_in_place(o.output)) {
     PartialFile probe;  // a share's file is written at the end: that it can be made is known now
     if (!probe.create(o.output, error)) return poster_failure(error, render_output_failed);
   }
@@ -87,18 +89,16 @@ int draw_attractor_poster(const PosterOptions& o) {
     if (!write_counts_file(o.output, header, counts.data(), error)) return poster_failure(error, render_output_failed);
     return 0;
   }
+  if (!counts_show_something(plan, o.supersample, counts.data(), error)) return poster_failure(error, render_bad_input);
   if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
   return 0;
 }
 
-// Shares of one poster, checked against each other and put together: the same bytes as the
-// poster drawn in one process.
-int merge_attractor_shares(const PosterOptions& o, const std::vector<std::string>& files) {
+int merge_attractor_shares(const PosterOptions& o, const std::string& line, const std::vector<std::string>& files) {
   const OrbitPlan plan = plan_of(o);
   std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
   std::vector<bool> seen;
   std::string error;
-  const std::string line = poster_line(o);
   for (const std::string& path : files) {
     CountsHeader header;
     if (!read_counts_file(path, header, nullptr, error)) return poster_failure(error, render_bad_input);
@@ -114,6 +114,7 @@ int merge_attractor_shares(const PosterOptions& o, const std::vector<std::string
   }
   for (std::size_t i = 0; i < seen.size(); ++i)
     if (!seen[i]) return poster_failure("velmorix render: share " + std::to_string(i + 1) + " of " + std::to_string(seen.size()) + " is missing", render_bad_input);
+  if (!counts_show_something(plan, o.supersample, counts.data(), error)) return poster_failure(error, render_bad_input);
   PngFile file;
   if (!file.open(o.output, poster_header(o), error)) return poster_failure(error, render_output_failed);
   if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);

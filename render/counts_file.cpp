@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "render/partial_file.h"
+#include "platform/partial_file.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ struct Histogram {
 void add_batch(const ImageParameters& p, int first, Histogram& h) {
   OrbitPlan plan{p.formula, p.a, p.b, p.c, p.d, p.x0, p.y0, 0, 1, 0, 1, 1, 1, 1, 1};
   double x[batch], y[batch];
-  for (int i = 0; i < batch; ++i) start_point(plan, first + i, x[i], y[i]);
+  for (int i = 0; i < batch; ++i) orbit_start(plan, first + i, x[i], y[i]);
   for (std::int64_t s = 0; s < unplotted_steps + pass_steps; ++s) {
     if (s >= unplotted_steps)
       for (int i = 0; i < batch; ++i) {

@@ -9,8 +9,6 @@
 #include "render/png_file.h"
 #include "render/poster.h"
 
-int merge_attractor_shares(const PosterOptions& o, const std::vector<std::string>& files);
-
 namespace {
 
 int failed(const std::string& error) { return poster_failure(error, render_bad_input); }
@@ -35,7 +33,7 @@ bool options_of(const std::string& line, const PosterOptions& merge, PosterOptio
   o.threads = merge.threads;
   o.quiet = merge.quiet;
   settle_poster(o);
-  return true;
+  return apply_tone_options(merge.merge_tone, o, error);
 }
 
 int merge_bands(const PosterOptions& merge) {
@@ -90,5 +88,5 @@ int merge_shares(const PosterOptions& merge) {
   if (!read_counts_file(merge.merge.front(), header, nullptr, error)) return failed(error);
   PosterOptions o;
   if (!options_of(header.parameters, merge, o, error)) return failed(error);
-  return merge_attractor_shares(o, merge.merge);
+  return merge_attractor_shares(o, header.parameters, merge.merge);
 }

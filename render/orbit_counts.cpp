@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -174,7 +175,7 @@ void run_batch(const OrbitPlan& plan, Visits& visits, int first, int count, void
   double x[batch_orbits], y[batch_orbits];
   std::int64_t length[batch_orbits];
   for (int i = 0; i < count; ++i) {
-    start_point(plan, first + i, x[i], y[i]);
+    orbit_start(plan, first + i, x[i], y[i]);
     length[i] = orbit_points(plan, first + i);
   }
   const std::int64_t longest = length[0], shortest = length[count - 1];  // they differ by one at most
@@ -198,17 +199,18 @@ void run_batch(const OrbitPlan& plan, Visits& visits, int first, int count, void
 
 }  // namespace
 
-void start_point(const OrbitPlan& plan, int orbit, double& x, double& y) {
-  x = plan.x0;
-  y = plan.y0;
-  if (orbit == 0) return;  // the screen's own orbit
-  x += nudge(2 * static_cast<std::uint64_t>(orbit));
-  y += nudge(2 * static_cast<std::uint64_t>(orbit) + 1);
-}
-
 std::size_t counting_bytes(int width, int height, int threads) {
   if (own_grids_fit(width, height, threads)) return static_cast<std::size_t>(width) * height * threads * sizeof(std::uint16_t);
   return static_cast<std::size_t>(threads) * most_bands * visits_held * sizeof(std::uint32_t);
+}
+
+void orbit_start(const OrbitPlan& plan, int orbit, double& x, double& y) {
+  x = plan.x0;
+  y = plan.y0;
+  if (orbit == 0) return;  // the screen's own orbit
+  // Relative to a start point far out, where a millionth would be lost in its last bit.
+  x += nudge(2 * static_cast<std::uint64_t>(orbit)) * std::max(1.0, std::fabs(plan.x0));
+  y += nudge(2 * static_cast<std::uint64_t>(orbit) + 1) * std::max(1.0, std::fabs(plan.y0));
 }
 
 std::int64_t orbit_points(const OrbitPlan& plan, int orbit) {

@@ -20,7 +20,9 @@ struct OrbitPlan {
 };
 
 std::int64_t orbit_points(const OrbitPlan& plan, int orbit);  // the steps of one orbit
-void start_point(const OrbitPlan& plan, int orbit, double& x, double& y);  // where an orbit begins
+// Where orbit `orbit` starts: orbit 0 at (x0, y0), as on the screen, each other one within a
+// millionth of the start point's size from it.
+void orbit_start(const OrbitPlan& plan, int orbit, double& x, double& y);
 // The orbits of share `share` of `shares` (1-based): [first, last).
 void share_orbits(const OrbitPlan& plan, int share, int shares, int& first, int& last);
 

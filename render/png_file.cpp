@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-#include "render/partial_file.h"
+#include "platform/partial_file.h"
 
 namespace {
 

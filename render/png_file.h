@@ -52,6 +52,3 @@ class PngReader {
   struct State;
   State* state_ = nullptr;
 };
-
-// Ctrl+C and SIGTERM remove the file being written, then end the program as the signal does.
-void remove_partial_file_on_signals();

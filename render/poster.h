@@ -3,6 +3,7 @@
 // attractor's counts tone-mapped into it, or a share's counts into a counts file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/poster_options.h"
 
@@ -27,3 +28,6 @@ bool poster_fits_memory(const PosterOptions& o, std::string& error);
 int draw_map_poster(const PosterOptions& o);        // the whole map, or its band of --share
 int draw_attractor_poster(const PosterOptions& o);  // the PNG, or a share's counts file
 int merge_shares(const PosterOptions& o);           // --merge
+// An attractor's shares, each with the options `line`, checked against each other and put
+// together with the tone of `o`: the same bytes as the poster drawn in one process.
+int merge_attractor_shares(const PosterOptions& o, const std::string& line, const std::vector<std::string>& files);

@@ -1,5 +1,6 @@
 #include "render/poster_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +87,23 @@ bool picture_option(const std::string& name) {
   return false;
 }
 
+// What only changes how the counts are shown, so that --merge may take it: one row each.
+const char* const tone_names[] = {"--look", "--colours", "--background", "--brightness", "--gamma", "--vibrancy"};
+
+bool tone_option(const std::string& name) {
+  for (const char* n : tone_names)
+    if (name == n) return true;
+  return false;
+}
+
+std::string tone_list() {
+  std::string list;
+  for (const char* n : tone_names) list += (list.empty() ? "" : ", ") + std::string(n);
+  return list;
+}
+
+constexpr std::int64_t most_points = std::int64_t{1} << 52;
+
 struct Parser {
   PosterOptions& o;
   std::string& error;
@@ -132,7 +150,8 @@ struct Parser {
              wants(name, "WIDTHxHEIGHT, each from 16 to " + std::to_string(largest_side), value);
     if (name == "--look") return named(value, looks, o.look) || wants(name, "period or smooth", value);
     if (name == "--points") {
-      if (!whole(value, 1, std::int64_t{1} << 52, n)) return wants(name, "a whole number of at least 1", value);
+      if (!whole(value, 1, most_points, n))
+        return wants(name, "a whole number from 1 to " + std::to_string(most_points), value);
       o.points = n;
       o.points_given = true;
       return true;
@@ -237,6 +256,32 @@ std::int16_t chosen_formula(const Pairs& base, const Pairs& given) {
   return formula;
 }
 
+double samples_of(const PosterOptions& o) {
+  return static_cast<double>(o.width) * o.height * o.supersample * o.supersample;
+}
+
+bool names(const Pairs& pairs, const char* option) {
+  for (const auto& pair : pairs)
+    if (pair.first == option) return true;
+  return false;
+}
+
+// The picture option, on the command line, that the other options cannot go with.
+bool check_sources(Parser& parser, bool random, bool merging, const Pairs& base, const Pairs& given) {
+  if (random && names(given, "--formula"))
+    return parser.fail("--random chooses the formula with its constants and window: leave out --formula");
+  if (!merging) return true;
+  PosterOptions& o = parser.o;
+  if (o.merge.empty()) return parser.fail("--merge wants the shares' files");
+  if (o.share) return parser.fail("--merge and --share do not go together");
+  if (random || !base.empty()) return parser.fail("the shares name the picture: --merge takes no --from, --last or --random");
+  for (const auto& pair : given)
+    if (!tone_option(pair.first))
+      return parser.fail(pair.first + " is fixed by the shares; --merge may change only " + tone_list());
+  o.merge_tone = given;
+  return true;
+}
+
 void load_defaults(ImageParameters& p, std::int16_t formula) {
   const FormulaDefaults& f = formula_defaults(formula);
   p = ImageParameters{};
@@ -248,6 +293,28 @@ void load_defaults(ImageParameters& p, std::int16_t formula) {
   p.background = Black;
 }
 
+// The formula's defaults, the search's choice, then the source's line and the command line's
+// options over them.
+bool build_picture(Parser& parser, bool random, std::int64_t seed, const Pairs& base, const Pairs& given) {
+  PosterOptions& o = parser.o;
+  load_defaults(o.picture, chosen_formula(base, given));
+  if (random) {
+    // Without a seed of its own, the clock's, as automatic mode takes it; the line keeps the picture.
+    image = o.picture;  // what the search leaves alone stays as automatic mode has it: x0, y0
+    choose_seeded_parameters(static_cast<std::uint16_t>(seed >= 0 ? seed : std::time(nullptr)));
+    o.picture = image;
+  }
+  if (!parser.apply_all(base)) return false;
+  // A poster's points were for its size: a redraw of another size keeps their density.
+  const double base_samples = samples_of(o);
+  const bool base_points = o.points_given;
+  if (!parser.apply_all(given)) return false;
+  if (base_points && !names(given, "--points") && samples_of(o) != base_samples)
+    o.points = std::clamp<std::int64_t>(std::llround(static_cast<double>(o.points) * samples_of(o) / base_samples), 1,
+                                        most_points);
+  return true;
+}
+
 }  // namespace
 
 bool is_map(const PosterOptions& o) { return o.picture.colour_scheme == LyapunovMap; }
@@ -257,8 +324,8 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
   o = PosterOptions{};
   Parser parser{o, error};
   Pairs base, given;
-  bool random = false, last = false, merging = false, fit_given = false;
-  std::int64_t seed = -1;
+  bool random = false, merging = false, fit_given = false;
+  std::int64_t seed = -1, last = 0;
   std::string name, value;
   bool has_value = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -282,6 +349,7 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
     } else if (name == "--merge" && !has_value) {
       merging = true;
     } else if (name == "--random" && !has_value) {
+      if (!base.empty() || last) return parser.fail("--from, --last and --random name the picture: give one");
       random = true;
     } else if (name == "--seed") {
       if (!whole(value, 0, 65535, seed)) return parser.wants(name, "a whole number from 0 to 65535", value);
@@ -301,19 +369,22 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
       o.share = static_cast<int>(share);
       o.shares = static_cast<int>(shares);
     } else if (name == "--from" || name == "--last") {
-      if (!base.empty() || random) return parser.fail("--from, --last and --random name the picture: give one");
-      std::string line;
+      if (!base.empty() || random || last) return parser.fail("--from, --last and --random name the picture: give one");
       if (name == "--from") {
         if (!has_value || value.empty()) return parser.fail("--from wants a poster's file name");
-        line = sources.read_from ? sources.read_from(value, error) : std::string();
+        const std::string line = sources.read_from ? sources.read_from(value, error) : std::string();
+        if (line.empty()) return false;
+        if (!line_pairs(line, "'" + value + "'", base, error)) return false;
       } else {
-        std::int64_t n = 1;
-        if (has_value && !whole(value, 1, 1000, n)) return parser.wants(name, "a whole number from 1 to 1000", value);
-        line = sources.read_last ? sources.read_last(static_cast<int>(n), error) : std::string();
-        last = true;
+        last = 1;
+        if (has_value && !whole(value, 1, 1000, last)) return parser.wants(name, "a whole number from 1 to 1000", value);
       }
-      if (line.empty()) return false;
-      if (!line_pairs(line, name == "--from" ? "'" + value + "'" : "the history", base, error)) return false;
+    } else if (name == "--history" || name == "--info") {
+      if (!has_value && i + 1 < args.size() && name == "--info") value = args[++i];
+      else if (!has_value || value.empty()) return parser.fail(name + " wants a file name");
+      (name == "--history" ? o.history : o.info) = value;
+    } else if (name == "--version" && !has_value) {
+      o.version = true;
     } else if (has_value && picture_option(name)) {
       given.emplace_back(name, value);
     } else {
@@ -321,26 +392,35 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
                                                              : name + " wants a value (" + name + "=...)");
     }
   }
-  if (o.help) return true;
-  if (random && !base.empty()) return parser.fail("--from, --last and --random name the picture: give one");
+  if (o.help || o.version || !o.info.empty()) return true;
+  if (last) {
+    const std::string line = sources.read_last ? sources.read_last(o.history, static_cast<int>(last), error) : std::string();
+    if (line.empty()) return false;
+    if (!line_pairs(line, "the history", base, error)) return false;
+  }
   if (seed >= 0 && !random) return parser.fail("--seed goes with --random");
-  load_defaults(o.picture, chosen_formula(base, given));
-  if (random) {
-    // Without a seed of its own, the clock's, as automatic mode takes it; the line keeps the picture.
-    image = o.picture;  // what the search leaves alone stays as automatic mode has it: x0, y0
-    choose_seeded_parameters(static_cast<std::uint16_t>(seed >= 0 ? seed : std::time(nullptr)));
-    o.picture = image;
-  }
-  if (!parser.apply_all(base) || !parser.apply_all(given)) return false;
-  if (merging) {
-    if (o.merge.empty()) return parser.fail("--merge wants the shares' files");
-    if (o.share) return parser.fail("--merge and --share do not go together");
-  }
+  if (merging && fit_given) return parser.fail("--fit is fixed by the shares' window; --merge may change only " + tone_list());
+  if (!check_sources(parser, random, merging, base, given)) return false;
+  if (!build_picture(parser, random, seed, base, given)) return false;
   if (o.output.empty()) return parser.fail("-o FILE names the output");
-  if (!settle_framing_and_tone(parser, given, random || last, fit_given)) return false;
+  if (!settle_framing_and_tone(parser, given, random || last != 0, fit_given)) return false;
   if (is_map(o) && o.look == Look::Smooth) return parser.fail("--look=smooth is for attractors; a map has one look");
   if (!is_map(o) && o.look == Look::Period && o.supersample > 1)
     return parser.fail("--supersample goes with --look=smooth or a map; the period look is one visit a shade");
+  return true;
+}
+
+bool apply_tone_options(const Pairs& tone, PosterOptions& o, std::string& error) {
+  if (tone.empty()) return true;
+  Parser parser{o, error};
+  if (is_map(o)) return parser.fail("a map's bands are stacked as they are: --merge of a map takes no " + tone_list());
+  if (!parser.apply_all(tone)) return false;
+  if (is_map(o)) return parser.fail("the shares hold an attractor's counts, which --colours=map cannot show");
+  if (o.look == Look::Period && o.supersample > 1)
+    return parser.fail("the shares were counted " + std::to_string(o.supersample) + " x " +
+                       std::to_string(o.supersample) + " a pixel, which --look=period cannot show");
+  // The figures as the shares settled them, so that the merged poster's line names its points.
+  o.points_given = o.orbits_given = true;
   return true;
 }
 
@@ -365,15 +445,17 @@ std::string poster_line(const PosterOptions& o) {
 
 const char* render_usage() {
   return "usage: velmorix render [PICTURE] [POSTER] -o FILE.png\n"
-         "       velmorix render --merge SHARES... -o FILE.png\n"
+         "       velmorix render --merge SHARES... [TONE] -o FILE.png\n"
+         "       velmorix render --info POSTER.png\n"
          "The picture, as the summary screen names it (missing values take the dialogue's defaults):\n"
          "  --formula=standard|alpha|beta|gamma  --a=A --b=B --c=C --d=D  --x0=X --y0=Y\n"
          "  --window=XMIN,XMAX,YMIN,YMAX  --colours=blue|grey|red-yellow|map  --background=black|light-grey\n"
          "  --colours=#RRGGBB,#RRGGBB,... your own ramp, faintest first (2 to 256 colours)\n"
          "  --region=AMIN,AMAX,BMIN,BMAX  a map's (a, b) region, -3,3,-3,3 unless given\n"
-         "  --random [--seed=N]           what automatic mode's search would choose\n"
-         "  --from=POSTER.png             the picture and figures kept in a poster\n"
-         "  --last[=N]                    the automatic picture shown N pictures ago (1: the last)\n"
+         "  --random [--seed=N]           what automatic mode's search would choose (formula and all)\n"
+         "  --from=POSTER.png             the picture and figures kept in a poster; at another size its\n"
+         "                                --points keep their density (points a pixel)\n"
+         "  --last[=N] [--history=FILE]   the automatic picture shown N pictures ago (1: the last)\n"
          "The poster:\n"
          "  --size=WxH                    16x16 and up (3840x2160)\n"
          "  --look=period|smooth          one shade a visit, 8-bit indexed; or log density, 16-bit RGB\n"
@@ -386,5 +468,8 @@ const char* render_usage() {
          "  --points=N  --orbits=N        the points of all orbits, and how many orbits share them\n"
          "  --supersample=N               N x N samples a pixel (smooth look and maps)\n"
          "  --threads=N  --share=I/N  --quiet\n"
-         "Exit status: 0 done, 2 bad input, 4 the output could not be written.\n";
+         "  -o -                          the PNG to standard output (a pipe or a file, not a terminal)\n"
+         "--merge takes only the tone of an attractor's shares: --look, --colours, --background.\n"
+         "Exit status: 0 done, 2 bad input or nothing to draw, 4 the output could not be written.\n"
+         "velmorix --help: the program itself (automatic mode, the window, headless runs).\n";
 }

@@ -3,6 +3,7 @@
 // the poster's size, look and split.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fractal/image_parameters.h"
@@ -24,8 +25,11 @@ struct PosterOptions {
   int share = 0, shares = 0;  // --share=I/N; 0/0: the whole poster
   std::string output;
   std::vector<std::string> merge;  // --merge: the shares to put together
+  std::vector<std::pair<std::string, std::string>> merge_tone;  // --merge: the tone options laid over the shares'
+  std::string history;             // --history: where --last looks; empty: the default
+  std::string info;                // --info: the poster whose line is asked for
   bool quiet = false;
-  bool help = false;
+  bool help = false, version = false;
   double fit = -1;  // --fit: the share of each side left free around the figure; below 0 the window as given
   Gradient gradient;  // --colours=#RRGGBB,...: the user's ramp (colour_scheme Blue beneath it)
   ToneControls tone;  // the smooth look's
@@ -40,12 +44,17 @@ bool is_map(const PosterOptions& o);
 // Where the picture comes from before the options change it; read by parse_poster_options.
 struct PosterSources {
   std::string (*read_from)(const std::string& path, std::string& error) = nullptr;  // a poster's line
-  std::string (*read_last)(int n, std::string& error) = nullptr;                    // the history's
+  std::string (*read_last)(const std::string& history, int n, std::string& error) = nullptr;  // the history's
 };
 
 // argv without the program's name and "render"; false with a one-line message.
 bool parse_poster_options(const std::vector<std::string>& args, const PosterSources& sources, PosterOptions& o,
                           std::string& error);
+
+// Lays --merge's tone options over a share's settled options: only how the counts are shown
+// changes, never what was counted. False with a message for what the shares cannot show.
+bool apply_tone_options(const std::vector<std::pair<std::string, std::string>>& tone, PosterOptions& o,
+                        std::string& error);
 
 // The options a poster keeps in its file: the picture, the size and the look, and the figures
 // that were given. Reading it back gives the same poster.

@@ -1,10 +1,14 @@
 #include "render/render_command.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/history.h"  // where automatic mode keeps its pictures: a path, no machine
+#include "platform/partial_file.h"
+#include "platform/version.h"
+#include "render/counts_file.h"
 #include "render/fit.h"
 #include "render/png_file.h"
 #include "render/poster.h"
@@ -19,13 +23,17 @@ std::string poster_parameters(const std::string& path, std::string& error) {
   return share == std::string::npos ? parameters : parameters.substr(0, share);
 }
 
-// The history's line of the picture shown n pictures ago.
-std::string history_parameters(int n, std::string& error) {
-  const std::string path = default_history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-  std::ifstream in(path);
+// The history's line of the picture shown n pictures ago: --history's file, else automatic
+// mode's own in the window.
+std::string history_parameters(const std::string& history, int n, std::string& error) {
+  const std::string path =
+      !history.empty() ? history : default_history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
+  std::string reason;
+  if (!path.empty() && !history_read(path, lines, reason)) {
+    error = "velmorix render: cannot read the history " + path + ": " + reason;
+    return {};
+  }
   if (static_cast<int>(lines.size()) < n) {
     error = "velmorix render: " + (path.empty() ? std::string("the history") : path) + " holds " +
             std::to_string(lines.size()) + " picture" + (lines.size() == 1 ? "" : "s") +
@@ -33,6 +41,19 @@ std::string history_parameters(int n, std::string& error) {
     return {};
   }
   return lines[lines.size() - n];
+}
+
+// --info: the line a poster keeps, or a share's counts file's.
+int print_info(const std::string& path) {
+  std::string line, error;
+  if (!read_png_parameters(path, line, error)) {
+    CountsHeader header;
+    std::string counts_error;
+    if (!read_counts_file(path, header, nullptr, counts_error)) return poster_failure(error, render_bad_input);
+    line = header.parameters + " --share=" + std::to_string(header.share) + '/' + std::to_string(header.shares);
+  }
+  std::printf("%s\n", line.c_str());
+  return 0;
 }
 
 }  // namespace
@@ -52,6 +73,14 @@ int render_main(const std::vector<std::string>& args) {
     std::fputs(render_usage(), stdout);
     return 0;
   }
+  if (o.version) {
+    std::puts(velmorix_version);
+    return 0;
+  }
+  if (!o.info.empty()) return print_info(o.info);
+  if (o.output == "-" && ::isatty(STDOUT_FILENO))
+    return poster_failure("-o - writes the PNG to standard output, which is a terminal here: redirect it, or name a file",
+                          render_bad_input);
   remove_partial_file_on_signals();
   if (!o.merge.empty()) return merge_shares(o);
   fit_poster(o);

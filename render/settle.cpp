@@ -41,6 +41,34 @@ std::int64_t available_memory() {
   return -1;
 }
 
+std::int64_t number_in(const std::string& path) {
+  std::ifstream in(path);
+  std::int64_t value = -1;
+  return in >> value ? value : -1;  // "max" and a missing file alike: none
+}
+
+// What this process's memory cgroup (a Slurm job's, a container's) still allows: its limit
+// less what it uses; -1 when it sets none.
+std::int64_t cgroup_allowance() {
+  std::ifstream groups("/proc/self/cgroup");
+  for (std::string line; std::getline(groups, line);) {
+    const auto colon = line.find(':'), second = line.find(':', colon + 1);
+    if (colon == std::string::npos || second == std::string::npos) continue;
+    const std::string controllers = line.substr(colon + 1, second - colon - 1), path = line.substr(second + 1);
+    const bool unified = controllers.empty();
+    if (!unified && controllers != "memory") continue;
+    const std::string root = unified ? "/sys/fs/cgroup" : "/sys/fs/cgroup/memory";
+    for (const std::string& dir : {root + path, root}) {  // as the host names it, else the namespace's own
+      const std::int64_t limit = number_in(dir + (unified ? "/memory.max" : "/memory.limit_in_bytes"));
+      const std::int64_t used = number_in(dir + (unified ? "/memory.current" : "/memory.usage_in_bytes"));
+      if (limit < 0 || used < 0) continue;
+      if (limit >= (std::int64_t{1} << 60)) break;  // v1's way of saying none
+      return std::max<std::int64_t>(limit - used, 0);
+    }
+  }
+  return -1;
+}
+
 std::string megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 }  // namespace
@@ -90,9 +118,14 @@ bool poster_fits_memory(const PosterOptions& o, std::string& error) {
       is_map(o) ? std::int64_t{o.width} * o.supersample * 64
                 : samples * 4 + std::int64_t{o.width} * 6 +
                       static_cast<std::int64_t>(counting_bytes(o.width * o.supersample, o.height * o.supersample, threads));
-  const std::int64_t available = available_memory();
+  const std::int64_t machine = available_memory(), allowed = cgroup_allowance();
+  const bool by_cgroup = allowed >= 0 && (machine < 0 || allowed < machine);
+  const std::int64_t available = by_cgroup ? allowed : machine;
   if (available < 0 || needed <= available) return true;
-  error = "velmorix render: a " + std::to_string(o.width) + "x" + std::to_string(o.height) + " poster needs " +
-          megabytes(needed) + " of memory, and this machine has " + megabytes(available) + " available";
+  error = "velmorix render: a " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+          (o.shares ? " poster's share " + std::to_string(o.share) + "/" + std::to_string(o.shares) : std::string(" poster")) +
+          " needs " + megabytes(needed) + " of memory, and " +
+          (by_cgroup ? "its memory cgroup (a job's or a container's limit) allows " : "this machine has ") +
+          megabytes(available) + (by_cgroup ? " more" : " available");
   return false;
 }

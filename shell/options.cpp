@@ -206,6 +206,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
 
 const char* usage_text() {
   return "usage: velmorix [a] [options]\n"
+         "       velmorix render [options] -o FILE.png   (velmorix render --help: posters)\n"
          "  a                    automatic mode: one random picture after another\n"
          "  --headless           no window: virtual time, scripted keys\n"
          "  --keys=SCRIPT        headless keys, e.g. 'b<Enter><idle 1000><Esc>'\n"

@@ -18,13 +18,6 @@
 
 namespace {
 
-// 'A' or 'a' (and the code page 437 bytes C1h and E1h) among the first two characters.
-bool selects_automatic(const char* argument) {
-  for (int i = 0; i < 2 && argument[i]; ++i)
-    if ((static_cast<unsigned char>(argument[i]) & 0x5F) == 0x41) return true;
-  return false;
-}
-
 // Shown once; Esc leaves at once, with the screen as it is.
 void no_vesa_notice() {
   stdout_write("\nNo VESA BIOS detected - Using mode 13H (320 x 200 x 256)");
@@ -33,6 +26,13 @@ void no_vesa_notice() {
 }
 
 }  // namespace
+
+// 'A' or 'a' (and the code page 437 bytes C1h and E1h) among the first two characters.
+bool selects_automatic(const char* argument) {
+  for (int i = 0; i < 2 && argument[i]; ++i)
+    if ((static_cast<unsigned char>(argument[i]) & 0x5F) == 0x41) return true;
+  return false;
+}
 
 void read_command_line(int argc, const char* const* argv) {
   for (int i = 1; i < argc && i <= 2; ++i)

@@ -1,6 +1,7 @@
 // Posters' PNG files: read back by our reader and by libpng itself, the same bytes for the same
 // poster, and never a partial file left behind, whether the disk fills or the program is killed.
 #include "render/png_file.h"
+#include "platform/partial_file.h"
 
 #include <png.h>
 #include <signal.h>
@@ -184,9 +185,9 @@ TEST_F(PngFileTest, NothingIsLeftOfAFileNotCommittedOrNotRenamed) {
   }
   EXPECT_TRUE(names().empty());
 
-  std::filesystem::create_directories(file("taken.png/inside"));  // a rename onto it fails
+  std::filesystem::create_directories(file("taken.png/inside"));  // refused before any row
   EXPECT_FALSE(write_poster(file("taken.png"), h, error));
-  EXPECT_NE(error.find("cannot rename to " + file("taken.png") + ": "), std::string::npos) << error;
+  EXPECT_EQ(error, "cannot create " + file("taken.png") + ": Is a directory");
   EXPECT_EQ(names(), std::vector<std::string>{"taken.png"});
 
   EXPECT_FALSE(write_poster(file("no/such/folder.png"), h, error));

@@ -17,7 +17,7 @@ std::vector<std::string> words(const std::string& line) {
 
 std::string from_line;
 std::string read_from(const std::string&, std::string&) { return from_line; }
-std::string read_last(int n, std::string& error) {
+std::string read_last(const std::string&, int n, std::string& error) {
   if (n > 2) {
     error = "velmorix render: the history holds 2 pictures";
     return {};
@@ -154,7 +154,8 @@ TEST(PosterOptions, BadValuesAreRefusedWithAMessageNamingTheOption) {
       {"--colours=green -o x.png", "--colours wants blue, grey, red-yellow, map or #RRGGBB"},
       {"--background=white -o x.png", "--background wants black or light-grey"},
       {"--look=glow -o x.png", "--look wants period or smooth"},
-      {"--points=0 -o x.png", "--points wants a whole number of at least 1"},
+      {"--points=0 -o x.png", "--points wants a whole number from 1 to 4503599627370496"},
+      {"--points=4503599627370497 -o x.png", "--points wants a whole number from 1 to 4503599627370496"},
       {"--points=-5 -o x.png", "--points wants a whole number"},
       {"--supersample=2 -o x.png", "--supersample goes with --look=smooth or a map"},
       {"--colours=map --look=smooth -o x.png", "--look=smooth is for attractors"},
@@ -174,6 +175,8 @@ TEST(PosterOptions, BadValuesAreRefusedWithAMessageNamingTheOption) {
       {"--fit=wide -o x.png", "--fit wants a margin"},
       {"--fit --window=0,1,0,1 -o x.png", "--fit and --window both set the window"},
       {"--random --fit --colours=map -o x.png", "--fit is for attractors"},
+      {"--random --formula=gamma -o x.png", "--random chooses the formula"},
+      {"--history -o x.png", "--history wants a file name"},
   };
   for (const auto& [line, message] : cases) {
     PosterOptions o;
@@ -183,4 +186,83 @@ TEST(PosterOptions, BadValuesAreRefusedWithAMessageNamingTheOption) {
     EXPECT_NE(error.find(message), std::string::npos) << line << "\n" << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
   }
+}
+
+TEST(PosterOptions, MergeTakesOnlyWhatChangesTheTone) {
+  from_line = "--formula=beta";
+  const struct {
+    const char* line;
+    const char* refusal;  // null: taken
+  } cases[] = {
+      {"--merge s1 s2 --look=smooth --colours=grey --background=light-grey -o x.png", nullptr},
+      {"--merge s1 --size=64x48 -o x.png", "--size is fixed by the shares; --merge may change only --look"},
+      {"--merge s1 --formula=gamma -o x.png", "--formula is fixed by the shares"},
+      {"--merge s1 --points=5 -o x.png", "--points is fixed by the shares"},
+      {"--merge s1 --supersample=2 -o x.png", "--supersample is fixed by the shares"},
+      {"--merge s1 --window=0,1,0,1 -o x.png", "--window is fixed by the shares"},
+      {"--merge s1 --from=p.png -o x.png", "--merge takes no --from, --last or --random"},
+      {"--merge s1 --random -o x.png", "--merge takes no --from, --last or --random"},
+      {"--merge s1 --fit -o x.png", "--fit is fixed by the shares"},
+      {"--merge s1 --look=smooth --brightness=3 -o x.png", nullptr},
+  };
+  for (const auto& c : cases) {
+    PosterOptions o;
+    std::string error;
+    EXPECT_EQ(parse(c.line, o, error), c.refusal == nullptr) << c.line << "\n" << error;
+    if (c.refusal) {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << c.line << "\n" << error;
+    } else {
+      EXPECT_FALSE(o.merge_tone.empty()) << c.line;
+    }
+  }
+  from_line.clear();
+}
+
+TEST(PosterOptions, TheToneOfMergedSharesChangesOnlyHowTheCountsAreShown) {
+  const struct {
+    const char* share_line;
+    std::vector<std::pair<std::string, std::string>> tone;
+    const char* refusal;
+  } cases[] = {
+      {"--size=64x48 --look=period", {{"--look", "smooth"}, {"--colours", "grey"}}, nullptr},
+      {"--size=64x48 --look=smooth --supersample=2", {{"--look", "period"}}, "which --look=period cannot show"},
+      {"--size=64x48", {{"--colours", "map"}}, "which --colours=map cannot show"},
+      {"--colours=map --size=64x48", {{"--background", "light-grey"}}, "--merge of a map takes no"},
+  };
+  for (const auto& c : cases) {
+    PosterOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(std::string(c.share_line) + " -o x.png", o, error)) << error;
+    const std::int64_t points = 123456;
+    o.points = points;
+    EXPECT_EQ(apply_tone_options(c.tone, o, error), c.refusal == nullptr) << c.share_line << "\n" << error;
+    if (c.refusal) {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << c.share_line << "\n" << error;
+      continue;
+    }
+    EXPECT_EQ(o.look, Look::Smooth);
+    EXPECT_EQ(o.picture.colour_scheme, Grey);
+    EXPECT_EQ(o.points, points) << "what was counted stays";
+    EXPECT_NE(poster_line(o).find("--points=123456"), std::string::npos) << "the merged poster names its points";
+  }
+}
+
+TEST(PosterOptions, ARedrawAtAnotherSizeKeepsThePointsDensity) {
+  from_line = "--formula=gamma --size=400x300 --points=1200000 --look=smooth";
+  const struct {
+    const char* line;
+    std::int64_t points;
+  } cases[] = {
+      {"--from=p.png -o x.png", 1200000},
+      {"--from=p.png --size=800x600 -o x.png", 4800000},
+      {"--from=p.png --size=200x150 --supersample=2 -o x.png", 1200000},
+      {"--from=p.png --size=800x600 --points=7 -o x.png", 7},
+  };
+  for (const auto& c : cases) {
+    PosterOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(c.line, o, error)) << error;
+    EXPECT_EQ(o.points, c.points) << c.line;
+  }
+  from_line.clear();
 }

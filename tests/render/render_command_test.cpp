@@ -1,10 +1,14 @@
 // `velmorix render` end to end, through the binary: the posters against the program's own
 // screens, the same bytes however the work is split, and what it refuses.
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -142,6 +146,39 @@ TEST(RenderCommand, SharesRunByGnuParallelMergeIntoTheSameBytes) {
   }
 }
 
+TEST(RenderCommand, MergedSharesTakeANewToneAndNothingElse) {
+  const std::string dir = temporary_directory("render-merge-tone");
+  const std::vector<std::string> counted{"--formula=gamma", "--look=period", "--size=200x150", "--points=2000000",
+                                         "--orbits=64"};
+  for (const char* share : {"1/2", "2/2"})
+    ASSERT_EQ(render(with(counted, {std::string("--share=") + share, "-o", dir + "/s" + share[0]})).exit_code, 0);
+  const std::vector<std::string> shares{dir + "/s1", dir + "/s2"};
+  struct Case {
+    std::vector<std::string> tone;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{"--look=smooth", "--colours=red-yellow", "--background=light-grey"}, 0},
+      {{"--colours=grey"}, 0},
+      {{"--size=400x300"}, 2},
+      {{"--points=5"}, 2},
+      {{"--colours=map"}, 2},
+  };
+  for (const Case& c : cases) {
+    RunResult merged = render(with(with({"--merge"}, shares), with(c.tone, {"-o", dir + "/merged.png"})));
+    EXPECT_EQ(merged.exit_code, c.exit_code) << kind_name(c.tone) << merged.stderr_text;
+    if (c.exit_code != 0) {
+      EXPECT_FALSE(std::filesystem::exists(dir + "/merged.png"));
+      continue;
+    }
+    // The same bytes as the poster drawn whole in that tone.
+    ASSERT_EQ(render(with(with(counted, c.tone), {"-o", dir + "/whole.png"})).exit_code, 0);
+    EXPECT_TRUE(file_contents(dir + "/merged.png") == file_contents(dir + "/whole.png")) << kind_name(c.tone);
+    std::filesystem::remove(dir + "/merged.png");
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(RenderCommand, APosterKeepsItsPictureForFrom) {
   for (const auto& kind : kinds) {
     const std::string dir = temporary_directory("render-from");
@@ -150,11 +187,12 @@ TEST(RenderCommand, APosterKeepsItsPictureForFrom) {
     ASSERT_EQ(again.exit_code, 0) << again.stderr_text;
     EXPECT_TRUE(file_contents(dir + "/again.png") == file_contents(dir + "/first.png")) << kind_name(kind);
   }
-  // A larger size of the same picture: the window as asked, widened anew, never twice.
+  // Another size of the same picture: the window as asked, widened anew, never twice, and the
+  // points as dense as they were (100000 on 400 x 100 are 7680 on 64 x 48).
   const std::string dir = temporary_directory("render-from-size");
   ASSERT_EQ(render({"--size=400x100", "--points=100000", "-o", dir + "/wide.png"}).exit_code, 0);
   ASSERT_EQ(render({"--from=" + dir + "/wide.png", "--size=64x48", "-o", dir + "/screen.png"}).exit_code, 0);
-  ASSERT_EQ(render({"--size=64x48", "--points=100000", "-o", dir + "/direct.png"}).exit_code, 0);
+  ASSERT_EQ(render({"--size=64x48", "--points=7680", "-o", dir + "/direct.png"}).exit_code, 0);
   EXPECT_TRUE(file_contents(dir + "/screen.png") == file_contents(dir + "/direct.png"));
 }
 
@@ -177,6 +215,12 @@ TEST(RenderCommand, RefusalsGetTheirExitCodeAndLeaveNoFile) {
       {{"--size=64x48", "-o", dir + "/no/such/folder/out.png"}, 4, "no/such/folder"},
       {{"--colours=map", "--size=64x48", "-o", dir + "/no/such/folder/out.png"}, 4, "no/such/folder"},
       {{"--share=1/2", "--points=100000000000", "-o", dir + "/no/such/folder/out.counts"}, 4, "no/such/folder"},
+      {{"--x0=1e308", "--size=64x48", "-o", out}, 2, "nothing to draw: the orbit leaves the finite numbers"},
+      {{"--c=1e300", "--size=64x48", "-o", out}, 2, "nothing to draw"},
+      {{"--window=0,1e-300,0,1e-300", "--size=64x48", "-o", out}, 2, "no point of the orbits falls inside the window"},
+      {{"--orbits=1", "--points=100", "--size=64x48", "-o", out}, 2, "settles for 198 steps before it is drawn"},
+      {{"--merge", dir + "/a.counts", "--size=64x48", "-o", out}, 2, "--size is fixed by the shares"},
+      {{"--random", "--formula=gamma", "-o", out}, 2, "--random chooses the formula"},
   };
   for (const Case& c : cases) {
     RunResult run = render(c.options);
@@ -187,7 +231,7 @@ TEST(RenderCommand, RefusalsGetTheirExitCodeAndLeaveNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(dir)) << "no file, partial or whole";
 }
 
-TEST(RenderCommand, AFullDiskOrSigtermLeavesNoPartialFile) {
+TEST(RenderCommand, AFullDiskOrAnEndingSignalLeavesNoPartialFile) {
   // A file size limit stands in for a full disk; the shell ignores SIGXFSZ so that the write fails.
   for (const auto& kind : {kinds[0], kinds[2]}) {
     const std::string dir = temporary_directory("render-full");
@@ -197,28 +241,113 @@ TEST(RenderCommand, AFullDiskOrSigtermLeavesNoPartialFile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << kind_name(kind) << file_contents(dir + ".err");
     EXPECT_TRUE(std::filesystem::is_empty(dir)) << kind_name(kind);
   }
-  // SIGTERM while it counts: the output is already open beside its name.
-  const std::string dir = temporary_directory("render-term");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::vector<std::string> words = program_command();
-    for (const char* w : {"render", "--quiet", "--points=100000000000", "--size=320x200"}) words.push_back(w);
-    words.push_back("-o");
-    words.push_back(dir + "/out.png");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+  // Each ending signal while it counts: the output is already open beside its name.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string dir = temporary_directory("render-signal");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT's default action dumps one
+      ::signal(signal, SIG_DFL);         // an ignored signal would stay ignored through exec
+      std::vector<std::string> words = program_command();
+      for (const char* w : {"render", "--quiet", "--points=100000000000", "--size=320x200"}) words.push_back(w);
+      words.push_back("-o");
+      words.push_back(dir + "/out.png");
+      std::vector<char*> argv;
+      for (std::string& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    // Until the partial file is there: then the render is under way.
+    while (std::filesystem::is_empty(dir)) std::this_thread::yield();
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::filesystem::remove_all(dir);
   }
-  // Until the partial file is there: then the render is under way.
-  while (std::filesystem::is_empty(dir)) std::this_thread::yield();
-  kill(child, SIGTERM);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+namespace {
+
+// The command's words as one shell command, each quoted.
+std::string shell_words(const std::vector<std::string>& options) {
+  std::string command = program_shell_command() + " render --quiet";
+  for (const std::string& option : options) command += " '" + option + "'";
+  return command;
+}
+
+}  // namespace
+
+TEST(RenderCommand, EachKindOfOutputGetsThePoster) {
+  // Nodes of the test's own only, in a folder of its own: never /dev.
+  const std::string dir = temporary_directory("render-outputs");
+  const std::vector<std::string> poster{"--size=64x48", "--points=20000"};
+  ASSERT_EQ(render(with(poster, {"-o", dir + "/plain.png"})).exit_code, 0);
+  const std::string expected = file_contents(dir + "/plain.png");
+  ASSERT_FALSE(expected.empty());
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* name;
+    std::string make;     // shell commands in dir that make "out"
+    std::string command;  // in dir; {} is the velmorix render command
+    int exit_code;
+    std::string left;     // what "ls -A" then shows
+    bool same_bytes;      // in "got"
+  };
+  const Case cases[] = {
+      {"-o - into a pipe", "", "{} -o - | cat > got", 0, "got", true},
+      {"a FIFO", "mkfifo out", "cat out > got & {} -o out; wait", 0, "got out", true},
+      {"a symlink", "echo old > target && ln -s target out", "{} -o out && cp out got", 0, "got out target", true},
+      {"a device that takes all", "mknod out c 1 3", "{} -o out && test -c out", 0, "out", false},
+      {"a device that is full", "mknod out c 1 7", "{} -o out 2>err; s=$?; test -c out && rm err; exit $s", 4, "out",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.make.rfind("mknod", 0) == 0 && !root) {
+      std::printf("skipped \"%s\": mknod needs root\n", c.name);
+      continue;
+    }
+    const std::string work = dir + "/case";
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::string command = c.command;
+    command.replace(command.find("{}"), 2, shell_words(poster));
+    const std::string script = "cd '" + work + "' && " + (c.make.empty() ? "" : c.make + " && ") + "(" + command + ")";
+    const int status = std::system(script.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exit_code) << script << ": " << status;
+    std::string left;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) left += (left.empty() ? "" : " ") + name;
+    EXPECT_EQ(left, c.left) << "no hidden file, and a node stays a node";
+    if (c.same_bytes) {
+      EXPECT_TRUE(file_contents(work + "/got") == expected);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RenderCommand, StandardOutputThatIsATerminalIsRefused) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string dir = temporary_directory("render-terminal");
+  const std::string command = "cd '" + dir + "' && " + shell_words({"--size=64x48", "-o", "-"}) + " >'" +
+                              ptsname(terminal) + "' 2>err";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_NE(file_contents(dir + "/err").find("standard output, which is a terminal"), std::string::npos)
+      << file_contents(dir + "/err");
+  close(terminal);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RenderCommand, IndependentDecodersReadThePosters) {
@@ -293,4 +422,13 @@ TEST(RenderCommand, RandomAndLastNameTheAutomaticPictures) {
   RunResult too_far = render({"--last=3", "-o", dir + "/none.png"});
   EXPECT_EQ(too_far.exit_code, 2);
   EXPECT_NE(too_far.stderr_text.find("holds 2 pictures"), std::string::npos) << too_far.stderr_text;
+  unsetenv("XDG_STATE_HOME");
+
+  // --history: the file that a headless automatic run kept, as it was given there.
+  ASSERT_EQ(render({"--last", "--fit=none", "--history=" + dir + "/history", "--size=64x48", "-o", dir + "/kept.png"}).exit_code, 0);
+  EXPECT_TRUE(file_contents(dir + "/kept.png") == file_contents(dir + "/random.png"));
+  // --info: the line a poster keeps.
+  const std::string info = program_shell_command() + " render --info '" + dir + "/kept.png' >'" + dir + "/info'";
+  ASSERT_EQ(std::system(info.c_str()), 0);
+  EXPECT_EQ(file_contents(dir + "/info"), picture + " --size=64x48 --look=period\n");
 }

@@ -36,6 +36,11 @@ TEST(Options, BadOptionsAreNamedWithTheUsage) {
       {{"--window-id=zero"}, "--window-id"},
       {{"-window-id", "0"}, "--window-id"},
       {{"--root", "--headless"}, "--headless"},
+      // A word where a command could stand, unless the first two select automatic mode.
+      {{"rendre"}, "'rendre' is no command: did you mean 'velmorix render'?"},
+      {{"--headless", "rnder", "--keys=<Esc>"}, "did you mean 'velmorix render'?"},
+      {{"x", "y", "a"}, "'x' is no command (velmorix a: automatic mode; velmorix render: posters)"},
+      {{"--headless", "render"}, "render comes first"},
   };
   for (const Case& c : cases) {
     RunResult result = run_velmorix(c.arguments);
@@ -50,6 +55,36 @@ TEST(Options, HelpAndVersionEndAtOnce) {
   EXPECT_EQ(run_velmorix({"--help"}).exit_code, 0);
   EXPECT_EQ(run_velmorix({"--version"}).exit_code, 0);
 }
+
+TEST(Options, WordsThatSelectAutomaticModeAreNoUnknownCommand) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"a"}, {"xa"}, {"random"}, {"x", "auto"}, {"Ab", "b"}}) {
+    std::vector<std::string> arguments{"--headless", "--keys=<idle 10><Esc>"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    RunResult run = run_velmorix(arguments);
+    EXPECT_EQ(run.exit_code, 0) << words[0] << run.stderr_text;
+  }
+}
+
+#ifndef _WIN32
+TEST(Options, TheProgramsHelpAndThePostersNameEachOther) {
+  const std::string dir = temporary_directory("help");
+  const struct {
+    const char* words;
+    const char* named;
+  } cases[] = {
+      {"--help", "velmorix render --help"},
+      {"render --help", "velmorix --help"},
+      {"render --version", "velmorix 0.1.0"},
+  };
+  for (const auto& c : cases) {
+    const std::string command = program_shell_command() + " " + c.words + " >'" + dir + "/out'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << c.words;
+    EXPECT_NE(file_contents(dir + "/out").find(c.named), std::string::npos) << c.words << ": " << file_contents(dir + "/out");
+  }
+  std::filesystem::remove_all(dir);
+}
+#endif
 
 TEST(Options, OutputsThatCannotBeWrittenAreRefusedBeforeAnythingRuns) {
   std::string dir = temporary_directory("outputs");
