@@ -84,7 +84,8 @@ function ended(status) {
     return;
   }
   document.body.classList.add('ended');
-  byId('again').focus();  // Enter starts again
+  // Enter starts again; a phone's keyboard that is up stays up for the next start.
+  if (document.activeElement !== typing) byId('again').focus();
 }
 
 function arguments_() {
@@ -149,6 +150,7 @@ new ResizeObserver(fitRendering).observe(canvas);
 watchScale();
 if (options.automatic) document.body.classList.add('automatic');
 byId('again').addEventListener('click', start);
+byId('again').addEventListener('mousedown', (event) => event.preventDefault());  // the focus stays
 
 if (options.error) showProblem(options.error, defaultsAddress(options));
 else if (loadingFailure()) showProblem(loadingFailure());

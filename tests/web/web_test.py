@@ -532,11 +532,13 @@ class Page(unittest.TestCase):
         self.browser.key("Equal", "=", modifiers=2, vk=187)  # Ctrl+=, zoom
         self.browser.key("KeyF", "f", modifiers=2, vk=70)  # Ctrl+F, find
         self.browser.key("ArrowLeft", "ArrowLeft", modifiers=1, vk=37)  # Alt+Left, back
+        self.browser.key("Tab", "Tab", modifiers=8, vk=9)  # Shift+Tab
+        self.assertTrue(self.browser.evaluate("!!document.activeElement.closest('#links')"), "Shift+Tab leads to the links")
         self.browser.key("F5", "F5", vk=116)  # reload, last
         self.browser.wait_for("document.readyState === 'complete'", 20)
         seen = self.keys_seen("0")
         self.assertEqual(seen, [["Tab", False, True], ["F12", True, True], ["Equal", True, False], ["KeyF", True, False],
-                                ["ArrowLeft", False, False], ["F5", False, False]])
+                                ["ArrowLeft", False, False], ["Tab", False, False], ["F5", False, False]])
 
     def view_fits(self, what):
         """The canvas at 4:3, as large as the view around it allows."""
@@ -682,6 +684,19 @@ class Page(unittest.TestCase):
         self.assertEqual(after[0], 1, "only the running program's instance is alive")
         self.assertLess(after[1], before[1] + 4e6, "memory")
         self.assertEqual((before[2], after[2]), (1, 1), "one AudioContext for the page")
+
+    def test_stats_count_only_the_time_the_page_was_shown(self):
+        self.open("?a&stats")
+        lit = lambda w, h, p: (w, h) != (640, 480) or not (any(p[0::4]) or any(p[1::4]) or any(p[2::4]))
+        self.wait_for_screen(lit, 30, "an automatic picture")
+        tab = self.browser.call("Target.createTarget", url="about:blank", background=False)["targetId"]
+        self.assertTrue(self.browser.wait_for("document.hidden", 10), "hidden behind another tab")
+        time.sleep(3)  # the hidden period, whose timers the browser throttles
+        self.browser.call("Target.closeTarget", targetId=tab)
+        self.assertTrue(self.browser.wait_for("!document.hidden", 10), "shown again")
+        (_, line), = self.wait_console("stats: kind=attractor", 1, 60)[:1]
+        rate = float(line.split(" rate=")[1].split()[0])
+        self.assertGreater(rate, 30000 * 0.9, "the pace over the time shown: " + line)
 
     def test_an_automatic_picture_takes_its_time_at_the_default_pace(self):
         self.open("?a&stats")
