@@ -88,7 +88,7 @@ function ended(status) {
   if (document.activeElement !== typing) byId('again').focus();
 }
 
-function arguments_() {
+function programArguments() {
   const args = [];
   if (options.automatic) args.push('a');
   if (options.speed) args.push('--speed=' + options.speed);
@@ -119,12 +119,12 @@ function start() {
   usage = false;
   program = {
     canvas: canvas,
-    arguments: arguments_(),
+    arguments: programArguments(),
     clickIsKey: options.automatic,  // a click goes on to the next picture
     // The names go on counting across restarts: the files saved so far are there again.
     files: saved,
     speaker: speaker,
-    takesKey: (event) => programHasFocus([canvas, typing, stage]) && !browserKeeps(event),
+    takesKey: (event) => programHasFocus([canvas, typing]) && !browserKeeps(event),
     instantiateWasm: instantiate,
     onFileWritten: offer,
     onFrame: framed,

@@ -1,6 +1,7 @@
 // The PC speaker on the page: one square wave for the page's whole life, across restarts.
-// Browsers let sound start only at a user activation: a touchstart or an Esc is none, so the
-// context made at the first event may stand suspended until a tap ends, a click or another key.
+// Browsers let sound start only at a user activation: the end of a tap, a click, a key other
+// than Esc. A touchstart or an Esc is none: a context made then would stay suspended (and the
+// console would say so), so it is made, or resumed, at the first activation that counts.
 'use strict';
 
 function makeSpeaker() {
@@ -30,7 +31,6 @@ function makeSpeaker() {
     if (audio && audio.state === 'suspended') audio.resume();
   }
 
-  for (const type of ['pointerdown', 'touchstart', 'keydown']) addEventListener(type, make, true);
   for (const type of ['pointerup', 'touchend', 'click']) addEventListener(type, activated, true);
   addEventListener('keydown', (event) => { if (event.key !== 'Escape') activated(); }, true);
 

@@ -506,14 +506,19 @@ class Page(unittest.TestCase):
         self.assertFalse(self.browser.evaluate("document.body.classList.contains('automatic')"), "?a=0 is off")
 
     def test_sound_starts_at_the_first_activation_though_the_first_key_was_esc(self):
+        self.browser.call("Log.enable")  # the browser's own warnings, such as a context not allowed to start
         self.open()
         self.drive(["<Esc>", "<Esc>"], 2)  # the title's end and the help's: no activation
-        self.assertEqual(self.browser.evaluate("velmorixAudio.last.state"), "suspended", "no sound on Esc alone")
         self.wait_for_screen(self.text_judge(os.path.join(self.native_dumps("<idle 3000000><Esc><Esc>z"), "0003")),
                              20, "the menu")
         self.press("z")  # a wrong key in the menu: the beep
         self.assertTrue(self.browser.wait_for("velmorixAudio.last.state === 'running' && velmorixAudio.heard.length",
                                               10), "the beep is heard: %s" % self.browser.evaluate("velmorixAudio.tones"))
+        warnings = [e["params"] for e in self.browser.events
+                    if e.get("method") == "Runtime.consoleAPICalled" and e["params"]["type"] in ("warning", "error")
+                    or e.get("method") == "Log.entryAdded" and e["params"]["entry"]["level"] in ("warning", "error")
+                    and e["params"]["entry"].get("url", "") != ""]  # not the test's own readback
+        self.assertEqual(warnings, [], "a quiet console: %s" % [w.get("entry", w) for w in warnings])
 
     def keys_seen(self, script):
         """Each key press's code and whether something on the page cancelled it, in an order
@@ -573,6 +578,7 @@ class Page(unittest.TestCase):
             self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 320", 20), "mode 13h")
             self.assertEqual(self.browser.evaluate("document.fullscreenElement && document.fullscreenElement.id"), "stage")
             self.view_fits("in mode 13h, 320 x 200")
+            self.keep_picture("full-screen-mode-13h.png")
         self.click("#full")
         self.assertTrue(self.browser.wait_for("document.fullscreenElement === null", 10), "the button leaves it")
 
