@@ -579,6 +579,12 @@ class Page(unittest.TestCase):
             self.assertEqual(self.browser.evaluate("document.fullscreenElement && document.fullscreenElement.id"), "stage")
             self.view_fits("in mode 13h, 320 x 200")
             self.keep_picture("full-screen-mode-13h.png")
+            # Stopped, past the save prompt and the summary, to the menu: mode 107h with the same constants.
+            for key in ["x", "z", "z", "e", "d", "<Enter>", "<Enter>"] + list("aaaa") + ["<Enter>"] * 8 + ["a"]:
+                time.sleep(0.6)
+                self.press(key)
+            self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 1280", 20), "mode 107h")
+            self.view_fits("in mode 107h, 1280 x 1024")
         self.click("#full")
         self.assertTrue(self.browser.wait_for("document.fullscreenElement === null", 10), "the button leaves it")
 
