@@ -2,7 +2,9 @@
 """The web build, judged against the native build: headless under node (the same text
 screens, cell for cell), and its page in headless Chromium (the title, keys, a developing
 picture, a save downloaded and decoded with giflib, a map equal to node's, the automatic pace,
-taps and the touch keys, the help, the loading indicator and the canvas's scaling).
+taps and the touch keys, the help, the loading indicator and the canvas's scaling, sound at the
+first activation, full screen, failures to load, restarts without a leak, the browser's keys, a
+phone on its side, the controls and the address options).
 Usage: web_test.py NATIVE_BUILD WEB_BUILD"""
 import base64
 import os
