@@ -1,7 +1,5 @@
 """bench/web's measurements: the program's own --stats rates, native and in the page."""
-import functools
 import gzip
-import http.server
 import os
 import subprocess
 import sys
@@ -12,7 +10,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True  # no __pycache__ in the tree
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+sys.path.insert(0, os.path.join(ROOT, "browser"))
 import cdp  # noqa: E402
+import serve  # noqa: E402
 
 NATIVE, WEB, ROUNDS = sys.argv[1], os.path.join(sys.argv[2], "page"), int(sys.argv[3])  # the served folder
 DEFAULTS = ["d", "<Enter>", "<Enter>"] + list("aaaa") + ["<Enter>"] * 8
@@ -73,8 +73,7 @@ def page(url, kind, chromium):
 
 def main():
     chromium = cdp.find_chromium()
-    handler = functools.partial(Quiet, directory=WEB)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = serve.serve(WEB, 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = "http://127.0.0.1:%d/velmorix.html" % server.server_address[1]
     cores = os.cpu_count()
@@ -90,11 +89,6 @@ def main():
     for name in ("velmorix.wasm", "velmorix.js", "velmorix.html"):
         data = open(os.path.join(WEB, name), "rb").read()
         print("%-14s %8d bytes, %7d gzipped" % (name, len(data), len(gzip.compress(data, 9))))
-
-
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
 
 
 main()

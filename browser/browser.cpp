@@ -86,6 +86,9 @@ class Browser final : public Backend {
 
   void file_written(const std::string& name) override { js_file_written(name.c_str()); }
 
+  // --stats counts the time the page was shown: a hidden page's timers are throttled.
+  double virtual_seconds() override { return -js_hidden_ms() / 1000.0; }
+
  private:
   void wait_until(double end_ms) {
     for (;;) {
@@ -119,6 +122,10 @@ class Browser final : public Backend {
       }
       // A key shows the screen as it stood when the key came, before the program answers it.
       if (js_frame_due() || typed) canvas_.paint(false);
+      if (keys_.paused() != shown_paused_) {
+        shown_paused_ = keys_.paused();
+        js_paused(shown_paused_);
+      }
       if (!keys_.paused()) return;
       js_wait(1000);
     }
@@ -128,6 +135,7 @@ class Browser final : public Backend {
   BrowserKeys keys_;
   std::deque<int> codes_;
   int speed_steps_ = 0;
+  bool shown_paused_ = false;
   double next_turn_ms_ = 0;
   PaceSpan span_;
 };

@@ -24,6 +24,8 @@ EM_JS(void, velmorix_put_frame, (const std::uint8_t* rgba, int width, int height
   Module.velmorix.putFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 EM_JS(void, velmorix_tone, (unsigned hz), { Module.velmorix.tone(hz); });
+EM_JS(void, velmorix_paused, (int held), { Module.velmorix.paused(held !== 0); });
+EM_JS(double, velmorix_hidden_ms, (), { return Module.velmorix.hiddenMs(); });
 EM_JS(void, velmorix_title, (const char* title), { Module.velmorix.title(UTF8ToString(title)); });
 EM_JS(void, velmorix_file_written, (const char* name), {
   var path = UTF8ToString(name);
@@ -47,5 +49,7 @@ void js_mouse_cursor(bool shown) { velmorix_mouse_cursor(shown ? 1 : 0); }
 bool js_frame_due() { return velmorix_frame_due() != 0; }
 void js_put_frame(const std::uint8_t* rgba, int width, int height) { velmorix_put_frame(rgba, width, height); }
 void js_tone(unsigned hz) { velmorix_tone(hz); }
+void js_paused(bool held) { velmorix_paused(held ? 1 : 0); }
+double js_hidden_ms() { return velmorix_hidden_ms(); }
 void js_title(const char* title) { velmorix_title(title); }
 void js_file_written(const char* name) { velmorix_file_written(name); }

@@ -17,5 +17,7 @@ void js_mouse_cursor(bool shown);
 bool js_frame_due();               // the page is about to paint
 void js_put_frame(const std::uint8_t* rgba, int width, int height);
 void js_tone(unsigned hz);         // 0 is silence
+void js_paused(bool held);         // the page shows that Pause holds the program
+double js_hidden_ms();             // how long the page has been hidden since attach
 void js_title(const char* title);
 void js_file_written(const char* name);

@@ -18,4 +18,19 @@ function attachTouchKeys(press) {
   typing.addEventListener('input', (event) => { if (!event.isComposing) forward(); });
   typing.addEventListener('compositionend', forward);
   addEventListener('touchstart', () => document.body.classList.add('touched'), { capture: true, passive: true, once: true });
+  keepAboveKeyboard();
+}
+
+// While the device's keyboard covers part of the screen, the page as high as what it leaves,
+// so that the picture stands above it.
+function keepAboveKeyboard() {
+  if (!window.visualViewport) return;
+  const fit = () => {
+    const height = visualViewport.height * visualViewport.scale;
+    if (height < innerHeight - 1) document.body.style.setProperty('--page-height', height + 'px');
+    else document.body.style.removeProperty('--page-height');
+    scrollTo(0, 0);
+  };
+  visualViewport.addEventListener('resize', fit);
+  fit();
 }

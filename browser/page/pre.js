@@ -1,6 +1,8 @@
 // The page's side of the browser back end: the events the program takes at its turns, the
 // canvas, the speaker and the saved files. A tap on the canvas is Space, and so is a click when
 // Module.clickIsKey is set. Under node the program runs headless in the current directory.
+// What the page hosting it may give: Module.takesKey(event) (whether a key is the program's),
+// Module.speaker (tone(hz)), Module.onFullScreen, Module.onPaused, Module.onTitle.
 if (typeof process === 'object' && typeof window === 'undefined') {
   Module.preRun = [].concat(Module.preRun || [], function () {
     FS.mkdir('/host');
@@ -19,8 +21,8 @@ if (Module.files) {
 Module.velmorix = (function () {
   var keys = [], down = 0, pressed = 0, wake = null, timer = 0, resumeQueued = false, frame = false, frameRequest = 0;
   var canvas = null, context = null, image = null, attached = false;
-  var audio = null, oscillator = null, gain = null, hz = 0;
-  var channel = new MessageChannel();
+  var hiddenSince = -1, hiddenMs = 0;
+  var channel = null;
   var listeners = [];
 
   function resume() {
@@ -35,12 +37,11 @@ Module.velmorix = (function () {
       if (!(e instanceof ExitStatus)) throw e;  // the program's end, already told to the page
     }
   }
-  channel.port1.onmessage = resume;
 
   // The program goes on from the message queue, never inside an event handler; a message is
   // a turn that no timer clamps.
   function wakeUp() {
-    if (!wake || resumeQueued) return;
+    if (!wake || resumeQueued || !channel) return;
     clearTimeout(timer);
     resumeQueued = true;
     channel.port2.postMessage(0);
@@ -51,29 +52,11 @@ Module.velmorix = (function () {
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) | (numLock ? 8 : 0);
   }
 
-  // Browsers start sound only after a key or a click.
-  function startSound() {
-    if (audio || typeof AudioContext !== 'function') return;
-    audio = new AudioContext();
-    oscillator = audio.createOscillator();
-    oscillator.type = 'square';
-    gain = audio.createGain();
-    gain.gain.value = 0;
-    oscillator.connect(gain).connect(audio.destination);
-    oscillator.start();
-    sound(hz);
-  }
-
-  function sound(frequency) {
-    hz = frequency;
-    if (!audio) return;
-    var now = audio.currentTime;
-    if (frequency) oscillator.frequency.setValueAtTime(frequency, now);
-    gain.gain.setTargetAtTime(frequency ? 0.08 : 0, now, 0.003);  // no click at the edges
+  function tone(hz) {
+    if (Module.speaker) Module.speaker.tone(hz);
   }
 
   function push(code, text, mods) {
-    startSound();
     keys.push({ code: code, text: text, modifiers: mods });
     wakeUp();
   }
@@ -81,11 +64,10 @@ Module.velmorix = (function () {
   function onKeyDown(event) {
     // A phone's keyboard names no key; what it types comes as input (page/keyboard.js).
     if (event.isComposing || event.keyCode === 229 || event.key === 'Unidentified') return;
-    startSound();
-    if (event.metaKey) return;
+    if (event.metaKey || event.defaultPrevented) return;
+    if (Module.takesKey && !Module.takesKey(event)) return;
     if (event.altKey && event.code === 'Enter') {
-      if (document.fullscreenElement) document.exitFullscreen();
-      else canvas.requestFullscreen();
+      if (Module.onFullScreen) Module.onFullScreen();
     } else {
       push(event.code, [...event.key].length === 1 ? event.key : '', modifiers(event));
     }
@@ -97,7 +79,6 @@ Module.velmorix = (function () {
   }
 
   function onMouseDown(event) {
-    startSound();
     down |= button(event);
     pressed |= button(event);
     if (Module.clickIsKey && event.button === 0) push('Space', ' ', 0);
@@ -112,6 +93,16 @@ Module.velmorix = (function () {
 
   function onMouseUp(event) {
     down &= ~button(event);
+  }
+
+  // Time the page spent hidden, when its timers are throttled, does not count in --stats.
+  function onVisibility() {
+    var now = performance.now();
+    if (document.hidden && hiddenSince < 0) hiddenSince = now;
+    if (!document.hidden && hiddenSince >= 0) {
+      hiddenMs += now - hiddenSince;
+      hiddenSince = -1;
+    }
   }
 
   function paintSoon() {
@@ -132,22 +123,34 @@ Module.velmorix = (function () {
       canvas = Module.canvas;
       if (!canvas || typeof window === 'undefined') return false;
       context = canvas.getContext('2d');
+      channel = new MessageChannel();
+      channel.port1.onmessage = resume;
       listen(window, 'keydown', onKeyDown);
       listen(canvas, 'mousedown', onMouseDown);
       listen(canvas, 'touchstart', onTouchStart);
       listen(window, 'mouseup', onMouseUp);
       listen(canvas, 'contextmenu', function (event) { event.preventDefault(); });
+      listen(document, 'visibilitychange', onVisibility);
+      onVisibility();
       attached = true;
       paintSoon();
       return true;
     },
+    // Nothing of the page may keep a hold on the program once it has ended: its memory goes.
     detach: function () {
       if (!attached) return;
       attached = false;
       listeners.forEach(function (l) { l[0].removeEventListener(l[1], l[2]); });
       listeners = [];
       cancelAnimationFrame(frameRequest);
-      sound(0);
+      clearTimeout(timer);
+      channel.port1.onmessage = null;
+      channel.port1.close();
+      channel.port2.close();
+      channel = null;
+      tone(0);
+      image = null;
+      context = null;
     },
     wait: function (ms, program) {
       wake = program;
@@ -156,7 +159,7 @@ Module.velmorix = (function () {
     },
     takeKey: function () { return keys.shift() || null; },
     // A key from the page's own buttons: a KeyboardEvent.code, or a character with no code.
-    press: function (code, text) { if (attached) push(code, text, 0); },
+    press: function (code, text, mods) { if (attached) push(code, text, mods || 0); },
     mouseButtons: function () {
       var buttons = down | pressed;
       pressed = 0;
@@ -179,8 +182,15 @@ Module.velmorix = (function () {
       context.putImageData(image, 0, 0);
       if (Module.onFrame) Module.onFrame(width, height);
     },
-    tone: sound,
-    title: function (title) { if (typeof document === 'object') document.title = title; },
+    tone: tone,
+    paused: function (held) { if (Module.onPaused) Module.onPaused(held); },
+    hiddenMs: function () {
+      return hiddenMs + (hiddenSince >= 0 ? performance.now() - hiddenSince : 0);
+    },
+    title: function (title) {
+      if (typeof document === 'object') document.title = title;
+      if (Module.onTitle) Module.onTitle(title);
+    },
     fileWritten: function (name, bytes) { if (Module.onFileWritten) Module.onFileWritten(name, bytes); },
   };
 })();

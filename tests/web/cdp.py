@@ -23,12 +23,12 @@ def find_chromium():
 
 
 class Chromium:
-    def __init__(self, binary, download_dir):
+    def __init__(self, binary, download_dir, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="velmorix-chromium-")
         args = [binary, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
 "--remote-debugging-address=127.0.0.1",
-                "--remote-debugging-port=0", "--user-data-dir=" + self.profile, "about:blank"]
+                "--remote-debugging-port=0", "--user-data-dir=" + self.profile] + list(extra_args) + ["about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

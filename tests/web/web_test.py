@@ -2,11 +2,11 @@
 """The web build, judged against the native build: headless under node (the same text
 screens, cell for cell), and its page in headless Chromium (the title, keys, a developing
 picture, a save downloaded and decoded with giflib, a map equal to node's, the automatic pace,
-taps and the touch keys, the help, the loading indicator and the canvas's scaling).
+taps and the touch keys, the help, the loading indicator and the canvas's scaling, sound at the
+first activation, full screen, failures to load, restarts without a leak, the browser's keys, a
+phone on its side, the controls and the address options).
 Usage: web_test.py NATIVE_BUILD WEB_BUILD"""
 import base64
-import functools
-import http.server
 import os
 import shutil
 import subprocess
@@ -21,6 +21,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(SOURCE, "browser"))
+import serve  # noqa: E402  (the page's server, compressing as a static host should)
+
 NATIVE, WEB = [os.path.abspath(d) if d else None for d in (sys.argv[1:3] + [None, None])[:2]]
 PAGE = os.path.join(WEB, "page") if WEB else None  # the page's folder, the only one served
 FONT = os.environ.get("VELMORIX_FONT", "/usr/share/consolefonts/default8x16.psf.gz")
@@ -121,8 +124,7 @@ class Page(unittest.TestCase):
             cls.reason = "no gif2rgb (giflib-tools)"
         if cls.reason:
             return
-        handler = functools.partial(Quiet, directory=PAGE)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        cls.server = serve.serve(PAGE, 0)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.base = "http://127.0.0.1:%d/velmorix.html" % cls.server.server_address[1]
         cls.font = screens.read_font(FONT)
@@ -139,7 +141,9 @@ class Page(unittest.TestCase):
         self.work = tempfile.mkdtemp(prefix="velmorix-page-")
         self.downloads = os.path.join(self.work, "downloads")
         os.makedirs(self.downloads)
-        self.browser = self.cdp.Chromium(self.chromium, self.downloads)
+        # Sound only after a user activation, as browsers give it to their users.
+        self.browser = self.cdp.Chromium(self.chromium, self.downloads,
+                                         ["--autoplay-policy=document-user-activation-required"])
         self.browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=860, deviceScaleFactor=1,
                           mobile=False)
         self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=FRAME_RECORDER)
@@ -278,6 +282,8 @@ class Page(unittest.TestCase):
         self.assertFalse(self.browser.evaluate("document.getElementById('keyboard').offsetParent"),
                          "no touch keys before a touch")
         self.tap("#screen")
+        self.assertTrue(self.browser.wait_for("velmorixAudio.last && velmorixAudio.last.state === 'running'", 5),
+                        "sound after the first tap")
         self.wait_for_read(dumps, 2, "Esc")
         self.tap("#touch [data-code=Escape]")
         self.wait_for_read(dumps, 3, "b")
@@ -302,7 +308,7 @@ class Page(unittest.TestCase):
         self.open()
         links = self.browser.evaluate("[...document.querySelectorAll('a')].filter(a => a.innerText === 'About VELMORIX')"
                                       ".map(a => [a.target, a.href])")
-        self.assertEqual(len(links), 2, "on both keys lines")
+        self.assertEqual(len(links), 1, "beside the controls")
         self.assertEqual({target for target, _ in links}, {"_blank"}, "a tab of its own")
         self.assertEqual(len({href for _, href in links}), 1)
         self.browser.call("Page.navigate", url=links[0][1])
@@ -322,21 +328,32 @@ class Page(unittest.TestCase):
         self.assertTrue(statuses, "links")
         self.assertEqual([u for u, status in statuses if status != 200], [], "links that do not load")
 
-    def test_loading_until_the_first_frame_then_smooth_when_shrunk_and_sharp_when_enlarged(self):
+    def test_every_failure_to_load_says_so_on_the_page(self):
+        problem = "document.body && document.body.classList.contains('refused')"
+        self.browser.call("Page.navigate", url="file://" + os.path.join(PAGE, "velmorix.html"))
+        self.assertTrue(self.browser.wait_for(problem, 20), "a page opened as a file")
+        self.assertIn("./scripts/web", self.browser.evaluate("document.getElementById('message').innerText"))
         self.browser.call("Network.enable")
-        self.browser.call("Network.setBlockedURLs", urls=["*/velmorix.js"])
-        self.browser.call("Page.navigate", url=self.base)
-        self.assertTrue(self.browser.wait_for("document.readyState === 'complete'", 20))
-        self.assertEqual(self.browser.evaluate("document.getElementById('loading').offsetParent !== null"), True,
-                         "the indicator while the program loads")
-        self.browser.call("Network.setBlockedURLs", urls=[])
+        for blocked in ("velmorix.js", "velmorix.wasm"):
+            with self.subTest(blocked):
+                self.browser.call("Network.setBlockedURLs", urls=["*/" + blocked])
+                self.browser.call("Page.navigate", url=self.base)
+                self.assertTrue(self.browser.wait_for(problem, 20), "a message")
+                self.assertIn(blocked, self.browser.evaluate("document.getElementById('message').innerText"))
+                self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"), "no more Loading")
         self.browser.call("Network.disable")
+
+    def test_loading_until_the_first_frame_then_smooth_when_shrunk_and_sharp_when_enlarged(self):
         self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=LOADING_RECORDER)
         self.browser.call("Emulation.setDeviceMetricsOverride", width=412, height=915, deviceScaleFactor=2,
                           mobile=False)
         self.open()
         self.assertTrue(self.browser.wait_for("velmorixLoading.length === 2", 20), "frames")
         self.assertEqual(self.browser.evaluate("velmorixLoading"), [True, False], "up until the first frame")
+        self.assertRegex(self.browser.evaluate("document.getElementById('loading').textContent"),
+                         r"^Loading\u2026 [1-9][0-9]* KB", "the bytes read")
+        self.assertEqual(self.browser.evaluate("fetch('velmorix.wasm').then(r => r.headers.get('Content-Encoding'))"),
+                         "gzip", "sent compressed")
         self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 640", 20), "the title")
         # The title's 640 x 480, then the text screen's 720 x 400, on canvases of these sizes in CSS
         # pixels (a phone's at twice the density first: 824 device pixels wide).
@@ -356,7 +373,7 @@ class Page(unittest.TestCase):
 
     def press(self, key):
         named = {"<Esc>": ("Escape", "Escape", "", 27), "<Enter>": ("Enter", "Enter", "\r", 13),
-                 "<Tab>": ("Tab", "Tab", "", 9)}
+                 "<Tab>": ("Tab", "Tab", "", 9), "<Space>": ("Space", " ", " ", 32)}
         if key in named:
             code, name, text, vk = named[key]
             self.browser.key(code, name, text, vk=vk)
@@ -432,9 +449,12 @@ class Page(unittest.TestCase):
         self.open("?stats")
         self.drive(MAP_KEYS, len(MAP_KEYS))
         self.wait_console("stats: kind=map", 1, 120)
+        size = "(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.width, r.height]; })()"
+        before = self.browser.evaluate(size)
         self.press("<Tab>")
         self.download("velmori1.gif")
         self.assertTrue(self.browser.wait_for("document.querySelectorAll('#saved a').length === 1", 5))
+        self.assertEqual(self.browser.evaluate(size), before, "the link takes room kept for it")
         self.assert_in_view("with a saved file's link")
         # The grid prompt, the save's result, the summary; the menu's Esc; the exit picture's key.
         for key in ["n", "z", "z", "z", "<Esc>", "q"]:
@@ -443,6 +463,8 @@ class Page(unittest.TestCase):
         self.assertTrue(self.browser.wait_for("getComputedStyle(document.getElementById('ended')).display !== 'none'",
                                               20), "the page offers to start again")
         self.assert_in_view("after the end", "again")
+        self.assertEqual(self.browser.evaluate("getComputedStyle(document.getElementById('keys')).display"), "none",
+                         "the key hints go with the program")
         self.assertEqual(self.browser.evaluate("document.activeElement.id"), "again", "Start again has the focus")
         self.browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=860, deviceScaleFactor=1,
                           mobile=False)
@@ -452,21 +474,243 @@ class Page(unittest.TestCase):
         self.press("<Tab>")
         self.download("velmori2.gif")
 
-    def test_a_refused_speed_puts_the_programs_own_message_on_the_page(self):
+    def refusal(self, query):
+        self.browser.call("Page.navigate", url=self.base + query)
+        self.assertTrue(self.browser.wait_for("document.body && document.body.classList.contains('refused')", 20),
+                        "a message")
+        return self.browser.evaluate("document.getElementById('refused').innerText")
+
+    def test_address_options_are_read_or_refused_in_the_pages_words_where_the_picture_would_be(self):
         for value in ("0", "-5", "abc", "1e5", "99999999999"):
             with self.subTest(value):
-                refusal = run_native(["--headless", "--speed=" + value], self.work).stderr.splitlines()[0]
-                self.open("?speed=" + value)
-                self.assertTrue(self.browser.wait_for(
-                    "getComputedStyle(document.getElementById('refused')).display !== 'none'", 20), "a message")
-                shown = self.browser.evaluate("document.getElementById('refused').innerText")
-                self.assertIn(refusal, shown)
-                self.assertNotIn("usage", shown)
+                shown = self.refusal("?speed=" + value)
+                self.assertIn("?speed", shown)
+                self.assertIn(value, shown)
+                self.assertNotIn("--speed", shown, "the page's words, not the command line's")
                 self.assertTrue(self.browser.evaluate("document.getElementById('defaults').href")
                                 .endswith("/velmorix.html"), "a way on with the defaults")
                 self.assert_in_view("refused", "refused")
+                view, refused = [self.browser.evaluate("(() => { const r = document.getElementById('%s')"
+                                                       ".getBoundingClientRect(); return [r.top, r.bottom]; })()" % e)
+                                 for e in ("view", "refused")]
+                self.assertTrue(view[0] <= refused[0] < refused[1] <= view[1], "where the picture would be")
                 self.browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=860,
                                   deviceScaleFactor=1, mobile=False)
+        for query, named in (("?x=1", "?x"), ("?a&a", "?a"), ("?a=maybe", "maybe"), ("?stats=2", "2")):
+            with self.subTest(query):
+                self.assertIn(named, self.refusal(query))
+        self.refusal("?a&speed=0")
+        self.assertTrue(self.browser.evaluate("document.getElementById('defaults').href").endswith("/velmorix.html?a"),
+                        "the defaults keep automatic mode")
+        self.assertEqual(self.console_lines("usage"), [], "the command line's usage stays off the console")
+        self.open("?a=0&stats=no")
+        self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 640", 20), "the title")
+        self.assertFalse(self.browser.evaluate("document.body.classList.contains('automatic')"), "?a=0 is off")
+
+    def test_sound_starts_at_the_first_activation_though_the_first_key_was_esc(self):
+        self.browser.call("Log.enable")  # the browser's own warnings, such as a context not allowed to start
+        self.open()
+        self.drive(["<Esc>", "<Esc>"], 2)  # the title's end and the help's: no activation
+        self.wait_for_screen(self.text_judge(os.path.join(self.native_dumps("<idle 3000000><Esc><Esc>z"), "0003")),
+                             20, "the menu")
+        self.press("z")  # a wrong key in the menu: the beep
+        self.assertTrue(self.browser.wait_for("velmorixAudio.last.state === 'running' && velmorixAudio.heard.length",
+                                              10), "the beep is heard: %s" % self.browser.evaluate("velmorixAudio.tones"))
+        warnings = [e["params"] for e in self.browser.events
+                    if e.get("method") == "Runtime.consoleAPICalled" and e["params"]["type"] in ("warning", "error")
+                    or e.get("method") == "Log.entryAdded" and e["params"]["entry"]["level"] in ("warning", "error")
+                    and e["params"]["entry"].get("url", "") != ""]  # not the test's own readback
+        self.assertEqual(warnings, [], "a quiet console: %s" % [w.get("entry", w) for w in warnings])
+
+    def keys_seen(self, script):
+        """Each key press's code and whether something on the page cancelled it, in an order
+        that survives a reload."""
+        return self.browser.evaluate(script + "; JSON.parse(sessionStorage.velmorixKeys || '[]')")
+
+    def test_the_browser_keeps_its_own_keys_and_the_program_takes_its_own(self):
+        self.open()
+        self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 640", 20), "the title")
+        self.keys_seen("addEventListener('keydown', (e) => { const seen = JSON.parse(sessionStorage.velmorixKeys || '[]');"
+                       " seen.push([e.code, e.ctrlKey, e.defaultPrevented]);"
+                       " sessionStorage.velmorixKeys = JSON.stringify(seen); })")
+        self.browser.key("Tab", "Tab", vk=9)
+        self.browser.key("F12", "F12", modifiers=2, vk=123)  # Ctrl+F12, the pace
+        self.assertEqual(self.browser.evaluate("document.activeElement.id"), "screen", "Tab stays the program's")
+        self.browser.key("Equal", "=", modifiers=2, vk=187)  # Ctrl+=, zoom
+        self.browser.key("KeyF", "f", modifiers=2, vk=70)  # Ctrl+F, find
+        self.browser.key("ArrowLeft", "ArrowLeft", modifiers=1, vk=37)  # Alt+Left, back
+        self.browser.key("Tab", "Tab", modifiers=8, vk=9)  # Shift+Tab
+        self.assertTrue(self.browser.evaluate("!!document.activeElement.closest('#links')"), "Shift+Tab leads to the links")
+        self.browser.key("F5", "F5", vk=116)  # reload, last
+        self.browser.wait_for("document.readyState === 'complete'", 20)
+        seen = self.keys_seen("0")
+        self.assertEqual(seen, [["Tab", False, True], ["F12", True, True], ["Equal", True, False], ["KeyF", True, False],
+                                ["ArrowLeft", False, False], ["Tab", False, False], ["F5", False, False]])
+
+    def view_fits(self, what):
+        """The canvas at 4:3, as large as the view around it allows."""
+        view, screen = [self.browser.evaluate("(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+                                              " return [r.width, r.height]; })()" % e) for e in ("view", "screen")]
+        self.assertAlmostEqual(screen[0] * 3, screen[1] * 4, delta=4, msg="4:3 %s" % what)
+        self.assertAlmostEqual(screen[0], min(view[0], view[1] * 4 / 3), delta=1.5, msg="as large as it fits %s" % what)
+
+    def test_full_screen_keeps_4_3_in_each_mode_and_esc_reaches_the_program(self):
+        keys = ["<Space>", "<Esc>", "a", "d", "<Enter>", "<Enter>"] + list("aaaa") + ["<Enter>"] * 8 + ["a"]  # mode 13h
+        dumps = self.native_dumps("<idle 3000000>" + "".join(keys[:6]))
+        self.open()
+        self.wait_for_read(dumps, 1, "full screen")
+        self.click("#full")
+        self.assertTrue(self.browser.wait_for("document.fullscreenElement && document.fullscreenElement.id", 10) == "stage",
+                        "the stage, not the canvas, in full screen")
+        self.assertTrue(self.browser.wait_for("document.getElementById('stage').dataset.keysLocked", 10))
+        self.assertIn("leave", self.browser.evaluate("document.getElementById('note').textContent"), "how to leave")
+        self.view_fits("at the title, 640 x 480")
+        locked = self.browser.evaluate("document.getElementById('stage').dataset.keysLocked") == "yes"
+        for number, key in enumerate(keys, start=1):
+            if number <= 6:
+                self.wait_for_read(dumps, number, key)
+            else:
+                time.sleep(0.3)
+            if number == 2:
+                self.view_fits("in the text mode, 720 x 400")
+                if not locked:
+                    break
+            self.press(key)
+        if locked:  # Esc went to the program, and full screen stayed
+            self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 320", 20), "mode 13h")
+            self.assertEqual(self.browser.evaluate("document.fullscreenElement && document.fullscreenElement.id"), "stage")
+            self.view_fits("in mode 13h, 320 x 200")
+            self.keep_picture("full-screen-mode-13h.png")
+            # Stopped, past the save prompt and the summary, to the menu: mode 107h with the same constants.
+            for key in ["x", "z", "z", "e", "d", "<Enter>", "<Enter>"] + list("aaaa") + ["<Enter>"] * 8 + ["a"]:
+                time.sleep(0.6)
+                self.press(key)
+            self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 1280", 20), "mode 107h")
+            self.view_fits("in mode 107h, 1280 x 1024")
+        self.click("#full")
+        self.assertTrue(self.browser.wait_for("document.fullscreenElement === null", 10), "the button leaves it")
+
+    def phone(self, width, height):
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3,
+                          mobile=True)
+        self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def keep_picture(self, name):
+        """A screenshot of the page, kept in VELMORIX_PICTURES when it is set."""
+        folder = os.environ.get("VELMORIX_PICTURES")
+        if folder:
+            data = self.browser.call("Page.captureScreenshot", format="png")["data"]
+            open(os.path.join(folder, name), "wb").write(base64.b64decode(data))
+
+    def test_a_phone_on_its_side_gives_the_picture_the_height(self):
+        for width, height in ((844, 390), (640, 360), (390, 844)):
+            with self.subTest("%dx%d" % (width, height)):
+                self.phone(width, height)
+                self.open()
+                self.assertTrue(self.browser.wait_for("document.getElementById('screen').width === 640", 20))
+                for name in ("screen", "full", "keyboard", "sound"):
+                    left, top, right, bottom = self.browser.evaluate(
+                        "(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+                        " return [r.left, r.top, r.right, r.bottom]; })()" % name)
+                    self.assertTrue(0 <= left < right <= width and 0 <= top < bottom <= height,
+                                    "%s: %s outside the viewport" % (name, (left, top, right, bottom)))
+                    if name == "screen":
+                        self.assertAlmostEqual((right - left) * 3, (bottom - top) * 4, delta=4)
+                        self.assertGreaterEqual(bottom - top, 0.6 * height if width > height else 0.3 * height,
+                                                "the picture's share of the height")
+                self.keep_picture("phone-%dx%d.png" % (width, height))
+                self.tap("#full")
+                self.assertTrue(self.browser.wait_for("document.fullscreenElement !== null", 10), "full screen by a tap")
+                self.view_fits("in full screen at %dx%d" % (width, height))
+                self.keep_picture("phone-%dx%d-full-screen.png" % (width, height))
+                self.browser.evaluate("document.exitFullscreen()")
+
+    def test_the_controls_mute_pause_pace_and_scale(self):
+        self.open()
+        dumps = self.native_dumps("<idle 3000000>t<Esc>zbd")  # read 3 the menu, read 5 the dialogue
+        for number, key in enumerate(["t", "<Esc>"], start=1):
+            self.wait_for_read(dumps, number, key)
+            self.press(key)
+        self.wait_for_read(dumps, 3, "the controls")
+        self.assertTrue(self.browser.wait_for("document.getElementById('pace').textContent === '30000 steps/s'", 10))
+        self.click("#faster")
+        self.assertTrue(self.browser.wait_for("document.getElementById('pace').textContent === '60000 steps/s'", 10))
+        self.click("#slower")
+        self.assertTrue(self.browser.wait_for("document.getElementById('pace').textContent === '30000 steps/s'", 10))
+
+        self.click("#pause")
+        self.assertTrue(self.browser.wait_for("!document.getElementById('paused').hidden", 10), "a paused indicator")
+        self.click("#pause")
+        self.assertTrue(self.browser.wait_for("document.getElementById('paused').hidden", 10), "going on")
+
+        self.click("#sound")
+        self.browser.evaluate("velmorixAudio.levels = []; velmorixAudio.tones = []")
+        self.press("z")  # the beep
+        self.assertTrue(self.browser.wait_for("velmorixAudio.tones.length && velmorixAudio.levels.length >= 2", 10))
+        self.assertEqual(set(self.browser.evaluate("velmorixAudio.levels")), {0}, "muted")
+        self.click("#sound")
+        self.browser.evaluate("velmorixAudio.levels = []; velmorixAudio.tones = []")
+        self.press("z")
+        self.assertTrue(self.browser.wait_for("velmorixAudio.tones.length === 2 && velmorixAudio.levels.at(-1) === 0", 10),
+                        "both beeps, to their end")
+        self.assertTrue(self.browser.evaluate("velmorixAudio.levels.some(v => v > 0)"), "sound again")
+        self.assertEqual(self.browser.evaluate("document.activeElement.id"), "screen", "the keys still go to the program")
+
+        self.wait_for_read(dumps, 3, "pause")
+        self.click("#pause")
+        self.assertTrue(self.browser.wait_for("!document.getElementById('paused').hidden", 10))
+        self.browser.evaluate("velmorixAudio.tones = []")
+        self.press("z")  # swallowed, as after the Pause key
+        self.assertTrue(self.browser.wait_for("document.getElementById('paused').hidden", 10))
+        self.press("b")
+        self.wait_for_read(dumps, 5, "the dialogue")
+        self.assertEqual(self.browser.evaluate("velmorixAudio.tones"), [], "the program was held: no beep for z")
+
+        rendering = "getComputedStyle(document.getElementById('screen')).imageRendering"
+        for choice, wanted in (("smooth", "auto"), ("sharp", "pixelated")):
+            self.browser.evaluate("(() => { const s = document.getElementById('scaling'); s.value = '%s';"
+                                  " s.dispatchEvent(new Event('change')); })()" % choice)
+            self.assertEqual(self.browser.evaluate(rendering), wanted, choice)
+
+    def memory(self):
+        """After a full collection: the instances alive, the JS heap and its backing stores
+        (which hold the instances' memories), the AudioContexts open."""
+        self.browser.call("HeapProfiler.collectGarbage")
+        heap = self.browser.call("Runtime.getHeapUsage")
+        live = self.browser.evaluate("velmorixInstances.filter(r => r.deref()).length")
+        return live, heap["usedSize"] + heap["backingStorageSize"], self.browser.evaluate("velmorixAudio.open")
+
+    def test_twenty_restarts_leave_memory_and_sound_where_they_were(self):
+        self.open("?a")
+        running = ("document.getElementById('screen').width === 640 && !document.body.classList.contains('ended')"
+                   " && velmorixInstances.length === %d")
+        for restart in range(22):  # measured from the first restart on, when the sound is there
+            self.assertTrue(self.browser.wait_for(running % (restart + 1), 30), "start %d" % restart)
+            if restart == 1:
+                before = self.memory()
+            if restart < 21:
+                self.press("<Esc>")  # the automatic pictures end
+                self.assertTrue(self.browser.wait_for("document.body.classList.contains('ended')", 30))
+                self.press("<Enter>")  # Start again
+        after = self.memory()
+        print("\n  20 restarts: instances %d -> %d, heap and backing stores %.1f -> %.1f MB, AudioContexts %d -> %d"
+              % (before[0], after[0], before[1] / 1e6, after[1] / 1e6, before[2], after[2]), file=sys.stderr)
+        self.assertEqual(after[0], 1, "only the running program's instance is alive")
+        self.assertLess(after[1], before[1] + 4e6, "memory")
+        self.assertEqual((before[2], after[2]), (1, 1), "one AudioContext for the page")
+
+    def test_stats_count_only_the_time_the_page_was_shown(self):
+        self.open("?a&stats")
+        lit = lambda w, h, p: (w, h) != (640, 480) or not (any(p[0::4]) or any(p[1::4]) or any(p[2::4]))
+        self.wait_for_screen(lit, 30, "an automatic picture")
+        tab = self.browser.call("Target.createTarget", url="about:blank", background=False)["targetId"]
+        self.assertTrue(self.browser.wait_for("document.hidden", 10), "hidden behind another tab")
+        time.sleep(3)  # the hidden period, whose timers the browser throttles
+        self.browser.call("Target.closeTarget", targetId=tab)
+        self.assertTrue(self.browser.wait_for("!document.hidden", 10), "shown again")
+        (_, line), = self.wait_console("stats: kind=attractor", 1, 60)[:1]
+        rate = float(line.split(" rate=")[1].split()[0])
+        self.assertGreater(rate, 30000 * 0.9, "the pace over the time shown: " + line)
 
     def test_an_automatic_picture_takes_its_time_at_the_default_pace(self):
         self.open("?a&stats")
@@ -491,11 +735,6 @@ def readme_key_effects():
     return [row.split(" | ")[2].rstrip(" |").replace("`", "") for row in rows[1:]]
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 # The last few frames put on the canvas, kept while window.velmorixFrames is an array.
 FRAME_RECORDER = """
 window.velmorixFrames = null;
@@ -508,17 +747,36 @@ CanvasRenderingContext2D.prototype.putImageData = function (image) {
   return putImageData.apply(this, arguments);
 };
 // Web Audio as the page meets it, with each context made and each tone's pitch counted.
-window.velmorixAudio = { contexts: 0, tones: [] };
+// Each tone's pitch, those set while the context ran (heard), and each loudness asked for.
+window.velmorixAudio = { contexts: 0, open: 0, last: null, tones: [], heard: [], levels: [] };
 if (window.AudioContext) {
   const RealContext = window.AudioContext;
   window.AudioContext = class extends RealContext {
-    constructor(...args) { super(...args); velmorixAudio.contexts++; }
+    constructor(...args) { super(...args); velmorixAudio.contexts++; velmorixAudio.open++; velmorixAudio.last = this; }
+    close() { velmorixAudio.open--; return super.close(); }
     createOscillator() {
       const oscillator = super.createOscillator();
       const pitch = oscillator.frequency, set = pitch.setValueAtTime.bind(pitch);
-      pitch.setValueAtTime = (hz, at) => { velmorixAudio.tones.push(hz); return set(hz, at); };
+      pitch.setValueAtTime = (hz, at) => {
+        velmorixAudio.tones.push(hz);
+        if (this.state === 'running') velmorixAudio.heard.push(hz);
+        return set(hz, at);
+      };
       return oscillator;
     }
+    createGain() {
+      const gain = super.createGain(), level = gain.gain, set = level.setTargetAtTime.bind(level);
+      level.setTargetAtTime = (value, at, constant) => { velmorixAudio.levels.push(value); return set(value, at, constant); };
+      return gain;
+    }
+  };
+}
+// Every instance of the program, weakly: those still alive after a collection are held.
+window.velmorixInstances = [];
+for (const name of ['instantiate', 'instantiateStreaming']) {
+  const real = WebAssembly[name];
+  WebAssembly[name] = function () {
+    return real.apply(this, arguments).then((r) => { velmorixInstances.push(new WeakRef(r.instance || r)); return r; });
   };
 }
 function velmorixBase64(bytes) {
@@ -532,7 +790,7 @@ LOADING_RECORDER = """
 window.velmorixLoading = [];
 const putLoading = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function () {
-  if (velmorixLoading.length < 2) velmorixLoading.push(!!document.getElementById('loading'));
+  if (velmorixLoading.length < 2) velmorixLoading.push(!document.getElementById('loading').hidden);
   return putLoading.apply(this, arguments);
 };
 """
