@@ -6,6 +6,9 @@
 #include <io.h>
 #define fsync _commit
 #endif
+#ifndef O_BINARY
+#define O_BINARY 0  // Windows alone tells text files from binary ones
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +25,7 @@ std::string given_up_on;  // the history that could not be kept, tried no more
 
 // Reads the lines there are; a file that is missing has none.
 bool read_lines(const std::string& path, std::deque<std::string>& lines, std::string& reason) {
-  int fd = ::open(path.c_str(), O_RDONLY);
+  int fd = ::open(path.c_str(), O_RDONLY | O_BINARY);
   if (fd < 0) {
     if (errno == ENOENT) return true;
     reason = std::strerror(errno);

@@ -21,7 +21,7 @@ std::string poster_parameters(const std::string& path, std::string& error) {
 // The history's line of the picture shown n pictures ago.
 std::string history_parameters(int n, std::string& error) {
   const std::string path = default_history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) lines.push_back(line);

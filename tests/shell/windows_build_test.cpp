@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/gif/gif_judge.h"
 #include "tests/shell/window_run.h"
 #include "tests/support.h"
 
@@ -57,6 +58,23 @@ int headless_run(const std::string& command, const std::string& dir, const std::
                      dir + ".stderr'";
   int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder of the test's own, removed with what is in it when the test ends, pass or fail.
+struct OwnFolder {
+  explicit OwnFolder(const std::string& name) : path(temporary_directory(name)) {}
+  ~OwnFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+// Waits for the prefix's wineserver to end, so that nothing of it is left when its folder goes.
+void wine_server_ends(const std::string& prefix) {
+  std::string server = (std::filesystem::path(wine()).parent_path() / "wineserver").string();
+  if (!std::filesystem::exists(server)) server = "wineserver";
+  std::system((wine_environment(prefix) + "timeout 60 '" + server + "' -w").c_str());
 }
 
 std::vector<std::string> text_dumps(const std::string& dir) {
@@ -310,4 +328,67 @@ TEST(WindowsBuild, AWindowUnderWineShowsTheTitleTakesKeysAndEndsWithZero) {
   run.keys({"Escape", "q"});  // q for the exit picture
   EXPECT_EQ(run.exit_code(), 0);
   std::system((wine_environment(prefix) + "'" + server + "' -w").c_str());  // Wine's desktop leaves the display first
+}
+
+namespace {
+
+// Pillow's pixels of a GIF file; false when it cannot decode the whole picture.
+bool pillow_pixels(const std::string& gif, const std::string& out, std::vector<std::uint8_t>& pixels) {
+  const std::string script = "import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+                             "open(sys.argv[2], 'wb').write(im.tobytes())";
+  if (std::system(("/usr/bin/python3 -c \"" + script + "\" '" + gif + "' '" + out + "' 2>/dev/null").c_str()) != 0)
+    return false;
+  const std::string bytes = file_contents(out);
+  pixels.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+}  // namespace
+
+// Tab's file from velmorix.exe under Wine, from the keys of a Linux run: every byte as written
+// (no CR before an LF), so that giflib and Pillow decode it as they do the Linux file. The maps
+// are drawn through each build's own sine, so that the exponents differ in chaotic pixels by a
+// few shades; the file's layout, its colour table and most of its pixels are the same.
+TEST(WindowsBuild, ItsSavedGifDecodesWithGiflibAndPillowAsTheLinuxOne) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  if (std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") != 0) GTEST_SKIP() << "no Pillow (python3-pil)";
+  const std::string keys = "t<Esc>ac<Enter><Enter>aba x<idle 1000><Tab>k<idle 1>k<idle 1>k<idle 1>k<Esc>q";
+  OwnFolder windows("windows-gif"), linux("linux-gif");
+  const std::string prefix = windows.path + "/prefix";
+  const std::string run = "cd '%s' && %s --headless --clock=1700000000 --threads=4 '--keys=" + keys +
+                          "' </dev/null >/dev/null 2>&1";
+  auto in = [&](const std::string& dir, const std::string& command) {
+    std::string line = run;
+    line.replace(line.find("%s"), 2, dir);
+    line.replace(line.find("%s"), 2, command);
+    return std::system(line.c_str());
+  };
+  EXPECT_EQ(in(windows.path, wine_environment(prefix) + "'" + wine() + "' '" + windows_binary() + "'"), 0);
+  wine_server_ends(prefix);
+  EXPECT_EQ(in(linux.path, program_shell_command()), 0);
+  const std::string files[] = {windows.path + "/velmori1.gif", linux.path + "/velmori1.gif"};
+  DecodedGif gifs[2];
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(files[i]);
+    std::string error;
+    ASSERT_TRUE(decode_gif(files[i], gifs[i], error)) << "giflib: " << error;
+    std::vector<std::uint8_t> pillow;
+    ASSERT_TRUE(pillow_pixels(files[i], files[i] + ".pixels", pillow)) << "Pillow cannot decode it";
+    EXPECT_TRUE(pillow == gifs[i].pixels) << "Pillow and giflib decode it differently";
+  }
+  const std::string bytes[] = {file_contents(files[0]), file_contents(files[1])};
+  const std::size_t layout = 13 + 256 * 3 + 10 + 1;  // header, screen, colour table, image descriptor, code size
+  EXPECT_EQ(bytes[0].substr(0, layout), bytes[1].substr(0, layout));
+  EXPECT_EQ(bytes[0].back(), ';') << "the trailer ends the file";
+  ASSERT_EQ(gifs[0].width, 320);
+  ASSERT_EQ(gifs[0].height, 200);
+  ASSERT_EQ(gifs[0].pixels.size(), gifs[1].pixels.size());
+  std::size_t same = 0, near = 0;
+  for (std::size_t i = 0; i < gifs[0].pixels.size(); ++i) {
+    const int difference = std::abs(gifs[0].pixels[i] - gifs[1].pixels[i]);
+    same += difference == 0;
+    near += difference <= 8;
+  }
+  EXPECT_GT(same, gifs[0].pixels.size() * 4 / 10) << "pixels of the same shade";
+  EXPECT_GT(near, gifs[0].pixels.size() * 85 / 100) << "pixels within 8 shades";
 }
