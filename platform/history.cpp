@@ -95,6 +95,11 @@ std::string default_history_path(const char* state_home, const char* home) {
   return base + "/velmorix/history";
 }
 
+std::string windows_history_path(const char* local_app_data) {
+  if (!local_app_data || !*local_app_data) return {};
+  return std::string(local_app_data) + "\\VELMORIX\\history";
+}
+
 std::string history_path() {
   const PlatformConfig& config = machine.config;
   if (!config.history_file.empty()) return config.history_file;
@@ -102,7 +107,11 @@ std::string history_path() {
   return {};  // the page forgets everything when it closes
 #else
   if (config.headless) return {};
+#ifdef _WIN32
+  return windows_history_path(std::getenv("LOCALAPPDATA"));
+#else
   return default_history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+#endif
 #endif
 }
 
