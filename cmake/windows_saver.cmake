@@ -14,6 +14,7 @@ target_link_libraries(velmorix_saver PRIVATE ${velmorix_libraries})
 target_link_options(velmorix_saver PRIVATE -mwindows ${VELMORIX_STRIP})
 set_target_properties(velmorix_saver PROPERTIES OUTPUT_NAME velmorix SUFFIX .scr)
 set(VELMORIX_SAVER $<TARGET_FILE:velmorix_saver>)
+include(cmake/windows_resources.cmake)
 
 # A stand-in for the settings page's preview, for the Linux build's tests of the saver under Wine.
 add_executable(saver_host tools/saver_host.cpp)

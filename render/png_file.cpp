@@ -7,11 +7,12 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/version.h"
 #include "render/partial_file.h"
 
 namespace {
 
-constexpr const char* software = "VELMORIX 0.1.0";
+constexpr const char* software = "VELMORIX " VELMORIX_VERSION;
 constexpr int compression_level = 6;  // fixed, so that the same poster gives the same bytes
 
 struct Failure {

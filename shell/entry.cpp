@@ -5,6 +5,7 @@
 #include "fractal/lyapunov_map.h"
 #include "platform/platform.h"
 #include "platform/program.h"
+#include "platform/version.h"
 #include "shell/options.h"
 #include "shell/program.h"
 
@@ -33,7 +34,7 @@ int velmorix_main(int argc, char** argv, const BackendChoice& backends) {
     return 0;
   }
   if (options.version) {
-    std::puts("velmorix 0.1.0");
+    std::puts("velmorix " VELMORIX_VERSION);
     return 0;
   }
   map_threads = options.threads;

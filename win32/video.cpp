@@ -107,6 +107,7 @@ bool Video::open(std::string& error) {
   type.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   type.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   type.lpszClassName = window_class;
+  type.hIcon = LoadIconA(type.hInstance, MAKEINTRESOURCEA(1));  // the program's own, from its resources
   if (!RegisterClassExA(&type) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     error = "cannot register the window's class";
     return false;

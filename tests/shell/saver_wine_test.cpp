@@ -15,6 +15,7 @@
 
 #include "tests/own_display.h"
 #include "tests/shell/window_run.h"
+#include "platform/version.h"
 #include "tests/support.h"
 
 namespace {
@@ -332,7 +333,7 @@ TEST(SaverWine, InstallerPutsEverythingInPlaceAndTheUninstallerTakesItAway) {
   EXPECT_EQ(wine.run({"reg", "query", key, "/v", "QuietUninstallString"}, "reg.txt"), 0);
   EXPECT_NE(wine.output("reg.txt").find("uninstall.exe\" /S"), std::string::npos) << wine.output("reg.txt");
   EXPECT_EQ(wine.run({"C:\\Program Files\\VELMORIX\\velmorix.exe", "--version"}, "version.txt"), 0);
-  EXPECT_NE(wine.output("version.txt").find("velmorix 0.1.0"), std::string::npos) << wine.output("version.txt");
+  EXPECT_NE(wine.output("version.txt").find("velmorix " VELMORIX_VERSION), std::string::npos) << wine.output("version.txt");
   ASSERT_EQ(wine.run({"reg", "add", "HKCU\\Software\\VELMORIX", "/v", "Speed", "/d", "max", "/f"}), 0);
 
   EXPECT_EQ(wine.run({"C:\\Program Files\\VELMORIX\\uninstall.exe", "/S"}), 0) << wine.output();

@@ -14,6 +14,7 @@
 
 #include "tests/gif/gif_judge.h"
 #include "tests/shell/window_run.h"
+#include "platform/version.h"
 #include "tests/support.h"
 
 namespace {
@@ -153,11 +154,16 @@ TEST(WindowsBuild, ItsOutputAndExitCodesReachPipes) {
   const std::string dir = temporary_directory("windows-piped");  // its prefix made once
   PipedRun run = piped_run(dir, "--version");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("velmorix 0.1.0", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("velmorix " VELMORIX_VERSION, 0), 0u) << run.out;
   run = piped_run(dir, "--bogus");
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.err.find("velmorix: unknown option '--bogus'"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("usage: velmorix"), std::string::npos) << run.err;
+  run = piped_run(dir, "--help");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("%LOCALAPPDATA%\\VELMORIX\\history"), std::string::npos) << run.out;
+  for (const char* foreign : {"--root", "--window-id", "~/.local", "X11", "XScreenSaver"})
+    EXPECT_EQ(run.out.find(foreign), std::string::npos) << foreign << " is not Windows':\n" << run.out;
   run = piped_run(dir, "--headless --stats '--keys=<Esc>' a");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.err.find("stats: kind=attractor"), std::string::npos) << run.err;
@@ -391,4 +397,62 @@ TEST(WindowsBuild, ItsSavedGifDecodesWithGiflibAndPillowAsTheLinuxOne) {
   }
   EXPECT_GT(same, gifs[0].pixels.size() * 4 / 10) << "pixels of the same shade";
   EXPECT_GT(near, gifs[0].pixels.size() * 85 / 100) << "pixels within 8 shades";
+}
+
+namespace {
+
+// One resource of a PE file as wrestool extracts it; empty when there is none.
+std::string resource(const std::string& file, const std::string& selection, const std::string& dir) {
+  const std::string out = dir + "/resource";
+  std::filesystem::remove(out);
+  std::system(("wrestool -x --raw " + selection + " '" + file + "' -o '" + out + "' 2>/dev/null").c_str());
+  return file_contents(out);
+}
+
+// The UTF-16 text of a resource, its ASCII characters alone.
+std::string ascii_of_utf16(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    if (bytes[i + 1] == 0 && bytes[i] >= 32 && bytes[i] < 127) text += bytes[i];
+    else text += '|';
+  return text;
+}
+
+// The value after `key` in a version resource's text, past the padding.
+std::string version_value(const std::string& text, const std::string& key) {
+  std::size_t at = text.find(key + "|");
+  if (at == std::string::npos) return "";
+  at = text.find_first_not_of('|', at + key.size());
+  return at == std::string::npos ? "" : text.substr(at, text.find('|', at) - at);
+}
+
+}  // namespace
+
+// The icon drawn at build time in four sizes, the version of the build, the name that the
+// screen-saver settings list, and the manifest, in both files.
+TEST(WindowsBuild, ItsFilesCarryTheIconVersionNameAndManifest) {
+  if (!windows_binary()) GTEST_SKIP() << "VELMORIX_WINDOWS_BINARY names no Windows build of velmorix";
+  if (std::system("command -v wrestool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no wrestool (icoutils)";
+  OwnFolder dir("windows-resources");
+  const std::string exe = windows_binary();
+  for (const std::string& file : {exe, (std::filesystem::path(exe).parent_path() / "velmorix.scr").string()}) {
+    SCOPED_TRACE(file);
+    const std::string icon = dir.path + "/icon.ico";
+    std::system(("wrestool -x -t14 '" + file + "' -o '" + icon + "' 2>/dev/null").c_str());
+    const std::string sizes = output_of("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                        "im = Image.open(sys.argv[1]); print(sorted(im.info['sizes']))\" '" + icon + "'");
+    EXPECT_EQ(sizes, "[(16, 16), (32, 32), (48, 48), (256, 256)]\n");
+    const std::string largest = output_of("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                          "im = Image.open(sys.argv[1]); im.size = (256, 256); "
+                                          "print(sum(1 for a in im.getdata(3) if a > 0) > 5000)\" '" + icon + "'");
+    EXPECT_EQ(largest, "True\n") << "the attractor, not an empty square";
+    const std::string version = ascii_of_utf16(resource(file, "-t16", dir.path));
+    EXPECT_EQ(version_value(version, "ProductVersion"), VELMORIX_VERSION) << version;
+    EXPECT_EQ(version_value(version, "FileVersion"), VELMORIX_VERSION) << version;
+    EXPECT_EQ(version_value(version, "CompanyName"), "The VELMORIX developers") << version;
+    EXPECT_NE(ascii_of_utf16(resource(file, "-t6 -n1", dir.path)).find("VELMORIX"), std::string::npos);
+    const std::string manifest = resource(file, "-t24 -n1", dir.path);
+    EXPECT_NE(manifest.find("PerMonitorV2"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos) << manifest;
+  }
 }
