@@ -325,6 +325,12 @@ TEST(SaverWine, SettingsDialogKeepsThePaceChosen) {
     pid_t dialog = wine.start(arguments);
     std::string window = wine.find_window("^VELMORIX Screen Saver Settings$", dialog);
     ASSERT_FALSE(window.empty()) << c.keys << ": " << wine.output();
+    // With no owner, in the middle of the screen, give or take the frame's rounding.
+    int x = -1, y = -1, width = 0, height = 0;
+    const std::string geometry = wine.shell("xdotool getwindowgeometry --shell " + window);
+    std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &width, &height);
+    EXPECT_NEAR(x + width / 2, 400, 8) << geometry;
+    EXPECT_NEAR(y + height / 2, 300, 24) << geometry;
     wine.shell("xdotool windowfocus --sync " + window + " key --delay 100 " + c.keys);
     EXPECT_EQ(wine.exit_code(dialog), 0) << c.keys << ": " << wine.output();
     EXPECT_EQ(speed_kept(wine), c.kept) << c.keys;
