@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/gif/gif_judge.h"
+#include "tests/own_display.h"
 #include "tests/shell/window_run.h"
 #include "platform/version.h"
 #include "tests/support.h"
@@ -225,7 +226,10 @@ bool title_picture(const Screenshot& s) {
 // velmorix.exe under Wine on the display, typed through XTEST once its window has the focus.
 class WineWindow {
  public:
-  WineWindow(const std::string& display, const std::string& prefix, const std::string& dir)
+  // `as_from_the_start_menu`: through Wine's start, which gives it no standard handles at all, as
+  // Explorer starts a program.
+  WineWindow(const std::string& display, const std::string& prefix, const std::string& dir,
+             const char* argument = nullptr, bool as_from_the_start_menu = false)
       : display_(display), dir_(dir) {
     const std::string home = wine_home(prefix);
     pid_ = fork();
@@ -238,7 +242,10 @@ class WineWindow {
       setenv("WINEDEBUG", "-all", 1);
       setenv("WINEDLLOVERRIDES", wine_overrides, 1);
       std::string program = wine(), exe = windows_binary();
-      execlp(program.c_str(), program.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      if (as_from_the_start_menu)
+        execlp(program.c_str(), program.c_str(), "start", "/wait", "/unix", exe.c_str(), argument, static_cast<char*>(nullptr));
+      else
+        execlp(program.c_str(), program.c_str(), exe.c_str(), argument, static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -334,6 +341,102 @@ TEST(WindowsBuild, AWindowUnderWineShowsTheTitleTakesKeysAndEndsWithZero) {
   run.keys({"Escape", "q"});  // q for the exit picture
   EXPECT_EQ(run.exit_code(), 0);
   std::system((wine_environment(prefix) + "'" + server + "' -w").c_str());  // Wine's desktop leaves the display first
+}
+
+namespace {
+
+// The files of that name under any user's folder `within` (as Pictures or AppData/Local) of the prefix.
+std::vector<std::string> users_files(const std::string& prefix, const std::string& within, const std::string& name) {
+  std::vector<std::string> found;
+  std::error_code ignored;
+  for (const auto& user : std::filesystem::directory_iterator(prefix + "/drive_c/users", ignored)) {
+    const auto path = user.path() / within / name;
+    if (std::filesystem::exists(path)) found.push_back(path.string());
+  }
+  return found;
+}
+
+// A prefix made before there is a display, so that no window of Wine's own shows on it.
+void make_prefix(const std::string& prefix) {
+  std::system((wine_environment(prefix) + "'" + wine() + "' '" + windows_binary() +
+               "' --headless '--keys=<Esc>' >/dev/null 2>&1 </dev/null").c_str());
+  wine_server_ends(prefix);
+}
+
+// An attractor under way: no dialogue's grey, and many lit pixels.
+bool lit_picture(const Screenshot& s) {
+  if (s.share(60, 10, light_grey) > 0.1) return false;
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i + 2 < s.pixels.size(); i += 3) lit += (s.pixels[i] | s.pixels[i + 1] | s.pixels[i + 2]) != 0;
+  return lit > 3000;
+}
+
+}  // namespace
+
+// Started as the Start menu starts it, with no console, the window saves where Windows users
+// look, in Pictures\VELMORIX, not in its start folder; and its automatic pictures' history goes
+// to %LOCALAPPDATA%\VELMORIX\history.
+TEST(WindowsBuild, AWindowWithoutAConsoleSavesInPicturesAndKeepsItsHistoryInLocalAppData) {
+  SKIP_WITHOUT_WINDOWS_BUILD();
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  OwnFolder dir("windows-pictures");
+  const std::string prefix = dir.path + "/prefix", start = dir.path + "/start";
+  std::filesystem::create_directories(start);
+  make_prefix(prefix);
+  {
+    OwnDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    WineWindow run(display.name(), prefix, start, nullptr, true);
+    ASSERT_TRUE(run.find_window());
+    Screenshot shot;
+    run.keys({"t", "Escape"});
+    ASSERT_TRUE(run.wait_for(menu, shot)) << "the graphics-mode menu";
+    run.keys({"b", "d", "Return", "Return", "a", "a", "a", "a"});
+    run.keys(std::vector<std::string>(8, "Return"));
+    ASSERT_TRUE(run.wait_for(dialogue_with_exponent, shot)) << "the dialogue's box with the exponent";
+    run.keys({"a"});
+    ASSERT_TRUE(run.wait_for(lit_picture, shot)) << "the picture";
+    run.keys({"x"});
+    // Stopped, with the save prompt: two screenshots alike. Tab before would be drained with x.
+    std::vector<unsigned char> previous;
+    auto still = [&previous](const Screenshot& now) {
+      bool same = now.pixels == previous;
+      previous = now.pixels;
+      return same && lit_picture(now);
+    };
+    ASSERT_TRUE(run.wait_for(still, shot)) << "the picture stopped";
+    run.keys({"Tab"});
+    for (auto end = std::chrono::steady_clock::now() + 60s;
+         users_files(prefix, "Pictures/VELMORIX", "velmori1.gif").empty() && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(100ms);
+    run.keys({"k", "k"});  // the key after the tune, and the result box's
+    const std::vector<std::string> saved = users_files(prefix, "Pictures/VELMORIX", "velmori1.gif");
+    std::string seen;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(start)) seen += entry.path().string() + "\n";
+    for (const std::string& folder : users_files(prefix, "Pictures", "VELMORIX")) seen += folder + "\n";
+    ASSERT_EQ(saved.size(), 1u) << "no velmori1.gif in a user's Pictures\\VELMORIX; there are:\n" << seen;
+    DecodedGif gif;
+    std::string error;
+    bool decoded = false;  // once its last row is written
+    for (auto end = std::chrono::steady_clock::now() + 60s; !decoded && std::chrono::steady_clock::now() < end;)
+      if (!(decoded = decode_gif(saved[0], gif, error))) std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(decoded) << error;
+    EXPECT_FALSE(std::filesystem::exists(start + "/velmori1.gif")) << "saved in the start folder";
+  }
+  wine_server_ends(prefix);
+  {
+    OwnDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    WineWindow run(display.name(), prefix, start, "a", true);
+    ASSERT_TRUE(run.find_window());
+    for (auto end = std::chrono::steady_clock::now() + 60s;
+         users_files(prefix, "AppData/Local/VELMORIX", "history").empty() && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(100ms);
+    const std::vector<std::string> history = users_files(prefix, "AppData/Local/VELMORIX", "history");
+    ASSERT_EQ(history.size(), 1u) << "no history in a user's AppData\\Local\\VELMORIX";
+    EXPECT_NE(file_contents(history[0]).find("--formula="), std::string::npos) << file_contents(history[0]);
+  }
+  wine_server_ends(prefix);
 }
 
 namespace {
