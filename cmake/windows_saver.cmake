@@ -14,6 +14,7 @@ target_link_libraries(velmorix_saver PRIVATE ${velmorix_libraries})
 target_link_options(velmorix_saver PRIVATE -mwindows ${VELMORIX_STRIP})
 set_target_properties(velmorix_saver PROPERTIES OUTPUT_NAME velmorix SUFFIX .scr)
 set(VELMORIX_SAVER $<TARGET_FILE:velmorix_saver>)
+include(cmake/windows_resources.cmake)
 
 # A stand-in for the settings page's preview, for the Linux build's tests of the saver under Wine.
 add_executable(saver_host tools/saver_host.cpp)
@@ -27,7 +28,9 @@ set(VELMORIX_SETUP ${CMAKE_BINARY_DIR}/velmorix-setup.exe)
 add_custom_command(
   OUTPUT ${VELMORIX_SETUP}
   COMMAND ${VELMORIX_MAKENSIS} -V2 -WX -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:velmorix>
-          -DSCR=${VELMORIX_SAVER} -DOUTFILE=${VELMORIX_SETUP} ${CMAKE_SOURCE_DIR}/installer/velmorix.nsi
-  DEPENDS velmorix velmorix_saver ${CMAKE_SOURCE_DIR}/installer/velmorix.nsi
+          -DSCR=${VELMORIX_SAVER} -DICON=${VELMORIX_ICO} -DREADME=${CMAKE_SOURCE_DIR}/README.md
+          -DOUTFILE=${VELMORIX_SETUP} ${CMAKE_SOURCE_DIR}/installer/velmorix.nsi
+  DEPENDS velmorix velmorix_saver velmorix_icon ${VELMORIX_ICO} ${CMAKE_SOURCE_DIR}/README.md
+          ${CMAKE_SOURCE_DIR}/installer/velmorix.nsi
   COMMENT "Making the installer velmorix-setup.exe")
 add_custom_target(installer ALL DEPENDS ${VELMORIX_SETUP})

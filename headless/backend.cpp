@@ -21,7 +21,7 @@ class Headless final : public Backend {
     const PlatformConfig& config = machine.config;
     start_seconds_ = config.clock_start >= 0 ? config.clock_start : static_cast<std::int64_t>(std::time(nullptr));
     if (!config.sound_log.empty()) {
-      sound_log_ = std::fopen(config.sound_log.c_str(), "w");
+      sound_log_ = std::fopen(config.sound_log.c_str(), "wb");
       if (!sound_log_) sound_log_failed();
     }
   }

@@ -10,6 +10,10 @@
 
 #include "platform/backend.h"
 
+#ifndef O_BINARY
+#define O_BINARY 0  // every file is binary but on Windows, whose C library would add a CR before each LF
+#endif
+
 namespace {
 struct Created {
   std::string name;
@@ -19,14 +23,14 @@ std::map<FileHandle, Created> created;  // the files being written
 }  // namespace
 
 bool file_opens(const char* name) {
-  int fd = ::open(name, O_RDONLY);
+  int fd = ::open(name, O_RDONLY | O_BINARY);
   if (fd < 0) return false;
   ::close(fd);
   return true;
 }
 
 FileHandle file_create(const char* name) {
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0666);
   if (fd < 0) return no_file;
   created[fd] = {name};
   return fd;

@@ -12,6 +12,10 @@
 #include "platform/machine.h"
 #include "platform/partial_file.h"
 
+#ifndef O_BINARY
+#define O_BINARY 0  // Windows alone tells text files from binary ones
+#endif
+
 namespace {
 
 std::string given_up_on;  // the history that could not be kept, tried no more
@@ -30,6 +34,11 @@ std::string default_history_path(const char* state_home, const char* home) {
   return base + "/velmorix/history";
 }
 
+std::string windows_history_path(const char* local_app_data) {
+  if (!local_app_data || !*local_app_data) return {};
+  return std::string(local_app_data) + "\\VELMORIX\\history";
+}
+
 std::string history_path() {
   const PlatformConfig& config = machine.config;
   if (!config.history_file.empty()) return config.history_file;
@@ -37,12 +46,16 @@ std::string history_path() {
   return {};  // the page forgets everything when it closes
 #else
   if (config.headless) return {};
+#ifdef _WIN32
+  return windows_history_path(std::getenv("LOCALAPPDATA"));
+#else
   return default_history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+#endif
 #endif
 }
 
 bool history_read(const std::string& path, std::vector<std::string>& lines, std::string& reason) {
-  int fd = ::open(path.c_str(), O_RDONLY);
+  int fd = ::open(path.c_str(), O_RDONLY | O_BINARY);
   if (fd < 0) {
     if (errno == ENOENT) return true;
     reason = std::strerror(errno);

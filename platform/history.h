@@ -9,6 +9,8 @@ constexpr int history_lines = 1000;  // the newest kept
 // $XDG_STATE_HOME/velmorix/history (an absolute XDG_STATE_HOME only), else
 // HOME/.local/state/velmorix/history; empty when neither is set. Either may be null.
 std::string default_history_path(const char* state_home, const char* home);
+// Windows': %LOCALAPPDATA%\VELMORIX\history; empty without LOCALAPPDATA, which may be null.
+std::string windows_history_path(const char* local_app_data);
 
 // This run's history file: --history's, else in the window the default; empty keeps none.
 std::string history_path();

@@ -22,7 +22,7 @@ bool check_outputs(const PlatformConfig& config, std::string& error) {
     std::remove(probe.c_str());
   }
   if (!config.sound_log.empty()) {
-    FILE* file = std::fopen(config.sound_log.c_str(), "w");
+    FILE* file = std::fopen(config.sound_log.c_str(), "wb");
     if (!file) {
       error = "velmorix: cannot write the sound log '" + config.sound_log + "': " + std::strerror(errno);
       return false;

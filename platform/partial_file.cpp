@@ -8,7 +8,11 @@
 #ifdef _WIN32
 #include <io.h>
 #define fsync _commit
-#else
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0  // Windows alone tells text files from binary ones
+#endif
+#ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
 #include <stdio_ext.h>
@@ -172,7 +176,7 @@ bool PartialFile::open_in_place(const std::string& target, std::string& error) {
     }
     fd = ::dup(STDOUT_FILENO);
   } else {
-    fd = ::open(target.c_str(), O_WRONLY);  // a FIFO waits here for its reader, as for any writer
+    fd = ::open(target.c_str(), O_WRONLY | O_BINARY);  // a FIFO waits here for its reader, as for any writer
   }
   if (fd < 0) return fail("create", error);
   file_ = ::fdopen(fd, "wb");

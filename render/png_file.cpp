@@ -8,10 +8,11 @@
 #include <cstring>
 
 #include "platform/partial_file.h"
+#include "platform/version.h"
 
 namespace {
 
-constexpr const char* software = "VELMORIX 0.1.0";
+constexpr const char* software = "VELMORIX " VELMORIX_VERSION;
 constexpr int compression_level = 6;  // fixed, so that the same poster gives the same bytes
 
 struct Failure {

@@ -74,7 +74,7 @@ int render_main(const std::vector<std::string>& args) {
     return 0;
   }
   if (o.version) {
-    std::puts(velmorix_version);
+    std::puts("velmorix " VELMORIX_VERSION);
     return 0;
   }
   if (!o.info.empty()) return print_info(o.info);

@@ -32,7 +32,7 @@ void widen(double aspect, double& xmin, double& xmax, double& ymin, double& ymax
 }
 
 std::int64_t available_memory() {
-  std::ifstream info("/proc/meminfo");
+  std::ifstream info("/proc/meminfo", std::ios::binary);
   std::string name;
   std::int64_t kb = 0;
   std::string unit;

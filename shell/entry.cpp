@@ -67,7 +67,7 @@ int velmorix_main(int argc, char** argv, const BackendChoice& backends) {
     return 0;
   }
   if (options.version) {
-    std::puts(velmorix_version);
+    std::puts("velmorix " VELMORIX_VERSION);
     return 0;
   }
   map_threads = options.threads;

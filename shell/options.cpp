@@ -214,12 +214,18 @@ const char* usage_text() {
          "  --clock=SECONDS      headless clock start, in seconds since 1970\n"
          "  --dump=DIR           headless screen dumps at every key read and at exit\n"
          "  --sound-log=FILE     headless log of every tone\n"
+#ifdef _WIN32  // the screen saver is velmorix.scr, which passes its own --root and --window-id
+         "  --fullscreen         start in fullscreen (Alt+Enter toggles)\n"
+         "  --history=FILE       keep the newest 1000 automatic pictures' options in FILE\n"
+         "                       (default in the window: %LOCALAPPDATA%\\VELMORIX\\history)\n"
+#else
          "  --root               draw automatic pictures into XSCREENSAVER_WINDOW, or the root\n"
          "                       window: a screen saver for XScreenSaver and xsecurelock\n"
          "  --window-id=ID       draw automatic pictures into this X window (hex or decimal)\n"
          "  --fullscreen         start in fullscreen (Alt+Enter toggles)\n"
          "  --history=FILE       keep the newest 1000 automatic pictures' options in FILE\n"
          "                       (default in the window: ~/.local/state/velmorix/history)\n"
+#endif
          "  --stats              one line of figures per picture on stderr\n"
          "  --speed=auto|max|N   key tests a second: auto paces all but maps at 30000\n"
          "                       (default in the window; headless: max); max runs flat out\n"

@@ -196,7 +196,7 @@ long render(const Field& field, const std::vector<int>& index, double horizon, P
 }
 
 bool write_table(const char* path, const Picture& picture) {
-  FILE* out = std::fopen(path, "w");
+  FILE* out = std::fopen(path, "wb");
   if (!out) return false;
   std::fprintf(out, "// Generated at build time by tools/exit_picture.cpp.\n#include \"shell/exit_picture.h\"\n\n");
   std::fprintf(out, "extern const std::uint8_t exit_picture[exit_picture_size] = {\n");

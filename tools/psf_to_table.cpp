@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "psf_to_table: %s is not a PSF1 font of 8 x 16 glyphs\n", argv[1]);
     return 1;
   }
-  FILE* out = std::fopen(argv[2], "w");
+  FILE* out = std::fopen(argv[2], "wb");
   if (!out) {
     std::fprintf(stderr, "psf_to_table: cannot write %s\n", argv[2]);
     return 1;

@@ -1,9 +1,13 @@
 // Draws the program's icon with its own renderer: a Standard attractor in the Blue scheme on a
 // 1024 x 768 screen, its central square reduced to 256 x 256, written as an RGBA PNG whose
-// untouched background is transparent.
+// untouched background is transparent; or, for Windows, reduced to 16, 32, 48 and 256 pixels in
+// one .ico file.
+#ifdef VELMORIX_ICON_PNG
 #include <png.h>
+#endif
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "fractal/attractor.h"
@@ -14,11 +18,12 @@
 #include "platform/platform.h"
 #include "platform/program.h"
 #include "platform/video.h"
+#include "tools/ico_file.h"
 
 namespace {
 
 constexpr int screen_width = 1024, screen_height = 768;
-constexpr int icon_size = 256, block = screen_height / icon_size;
+constexpr int icon_size = 256;
 constexpr long steps = 6000000;
 
 void draw() {
@@ -46,9 +51,11 @@ void draw() {
   }
 }
 
-std::vector<png_byte> icon_pixels() {
+// Each pixel the average of a block of the central square's, as opaque as the block is lit.
+std::vector<std::uint8_t> icon_pixels(int icon_size) {
+  const int block = screen_height / icon_size;
   const std::uint8_t* screen = video_memory();
-  std::vector<png_byte> rgba(icon_size * icon_size * 4);
+  std::vector<std::uint8_t> rgba(icon_size * icon_size * 4);
   const int left = (screen_width - screen_height) / 2;
   for (int y = 0; y < icon_size; ++y) {
     for (int x = 0; x < icon_size; ++x) {
@@ -63,9 +70,9 @@ std::vector<png_byte> icon_pixels() {
           ++lit;
         }
       }
-      png_byte* out = &rgba[(y * icon_size + x) * 4];
-      for (int c = 0; c < 3; ++c) out[c] = static_cast<png_byte>(lit ? sum[c] / lit : 0);
-      out[3] = static_cast<png_byte>(lit * 255 / (block * block));
+      std::uint8_t* out = &rgba[(y * icon_size + x) * 4];
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(lit ? sum[c] / lit : 0);
+      out[3] = static_cast<std::uint8_t>(lit * 255 / (block * block));
     }
   }
   return rgba;
@@ -75,7 +82,7 @@ std::vector<png_byte> icon_pixels() {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: render_icon OUTPUT.png\n");
+    std::fprintf(stderr, "usage: render_icon OUTPUT.png|OUTPUT.ico\n");
     return 2;
   }
   try {
@@ -84,7 +91,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_icon: the adapter has no mode 105h\n");
     return 1;
   }
-  std::vector<png_byte> rgba = icon_pixels();
+  const std::string path = argv[1];
+  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ico") == 0) {
+    std::vector<IconImage> images;
+    for (int size : {16, 32, 48, icon_size}) images.push_back({size, icon_pixels(size)});
+    platform_stop();
+    const std::string file = ico_file(images);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    bool written = out && !file.empty() && std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (written) return 0;
+    std::fprintf(stderr, "render_icon: cannot write %s\n", path.c_str());
+    return 1;
+  }
+#ifdef VELMORIX_ICON_PNG
+  std::vector<std::uint8_t> rgba = icon_pixels(icon_size);
   platform_stop();
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
@@ -95,4 +116,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+#else
+  std::fprintf(stderr, "render_icon: this build writes .ico files only\n");
+  return 2;
+#endif
 }

@@ -3,8 +3,11 @@
 // shares.
 #include <memory>
 
+#include "platform/machine.h"
 #include "platform/windowed_backend.h"
 #include "win32/clock.h"
+#include "win32/console.h"
+#include "win32/pictures_folder.h"
 #include "win32/speaker.h"
 #include "win32/termination.h"
 #include "win32/video.h"
@@ -26,5 +29,7 @@ class Win32Host final : public WindowHost {
 
 std::unique_ptr<Backend> make_win32_backend() {
   catch_termination();
+  // A console keeps the rule of the current folder; the Start menu's would be System32 or so.
+  if (!machine.config.hack && !started_from_console()) enter_pictures_folder();
   return make_windowed_backend(std::make_unique<Win32Host>());
 }

@@ -6,6 +6,8 @@
 
 namespace {
 
+bool from_console = true;
+
 // A handle that the starter gave (a file, a pipe, NUL), not a console this process lacks.
 bool redirected(DWORD which) {
   HANDLE handle = GetStdHandle(which);
@@ -19,8 +21,12 @@ bool redirected(DWORD which) {
 
 void attach_parent_console() {
   const bool out = redirected(STD_OUTPUT_HANDLE), err = redirected(STD_ERROR_HANDLE);
+  from_console = out || err;
   if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  from_console = true;
   // The C library's streams were set up at start from the handles there were then.
   if (!out) std::freopen("CONOUT$", "w", stdout);
   if (!err && std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
+
+bool started_from_console() { return from_console; }

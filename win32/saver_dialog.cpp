@@ -1,28 +1,66 @@
 #include "win32/saver_dialog.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
+#include "platform/screen_geometry.h"
 #include "win32/saver_settings.h"
 
 namespace {
 
 constexpr int first_choice = 100;
+// In pixels at 96 dots an inch, scaled to the screen's.
 constexpr int width = 400;
 constexpr int row = 26;
 
 struct Dialog {
   HWND window = nullptr;
   bool failed = false;
+  HFONT font = nullptr;  // the system's message font, which dialogs use
+  int dpi = 96;
 };
+Dialog* creating = nullptr;  // for WM_CREATE, which comes before the window knows its dialog
+
+int scaled(const Dialog& dialog, int pixels) { return MulDiv(pixels, dialog.dpi, 96); }
 
 HWND add_control(HWND parent, const char* kind, const char* text, DWORD style, int id, int x, int y, int w, int h) {
-  HWND control = CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+  const Dialog& dialog = *creating;
+  HWND control = CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, scaled(dialog, x), scaled(dialog, y),
+                                 scaled(dialog, w), scaled(dialog, h), parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
                                  nullptr);
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  HGDIOBJ font = dialog.font ? static_cast<HGDIOBJ>(dialog.font) : GetStockObject(DEFAULT_GUI_FONT);
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
+}
+
+void take_system_font(Dialog& dialog) {
+  HDC screen = GetDC(nullptr);
+  dialog.dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    dialog.font = CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+// The middle of the owner, or of the work area of the monitor under the pointer without one.
+POINT centred_origin(HWND owner, Size size) {
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                           : MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(monitor, &info);
+  const RECT& w = info.rcWork;
+  ScreenRect work{w.left, w.top, w.right, w.bottom}, around = work;
+  RECT placed{};
+  if (owner && GetWindowRect(owner, &placed)) around = {placed.left, placed.top, placed.right, placed.bottom};
+  ScreenRect at = centred_window(size, around, work);
+  return {at.left, at.top};
 }
 
 void add_controls(HWND window) {
@@ -89,16 +127,26 @@ int saver_settings_dialog(unsigned long owner) {
   type.lpszClassName = "VELMORIX settings";
   type.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
   if (!RegisterClassA(&type)) return 1;
-  RECT frame{0, 0, width, 84 + static_cast<LONG>(saver_paces().size()) * row};
-  DWORD style = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-  AdjustWindowRect(&frame, style, FALSE);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);  // the themed buttons of the manifest's common controls 6
+  Dialog dialog;
+  take_system_font(dialog);
+  RECT frame{0, 0, scaled(dialog, width), scaled(dialog, 84 + static_cast<int>(saver_paces().size()) * row)};
+  DWORD style = WS_CAPTION | WS_SYSMENU;
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   HWND parent = reinterpret_cast<HWND>(static_cast<UINT_PTR>(owner));
   if (parent && !IsWindow(parent)) parent = nullptr;
-  Dialog dialog;
+  const Size size{frame.right - frame.left, frame.bottom - frame.top};
+  const POINT at = centred_origin(parent, size);
+  creating = &dialog;
   dialog.window = CreateWindowExA(WS_EX_DLGMODALFRAME, type.lpszClassName, "VELMORIX Screen Saver Settings", style,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                  parent, nullptr, instance, &dialog);
-  if (!dialog.window) return 1;
+                                  at.x, at.y, size.width, size.height, parent, nullptr, instance, &dialog);
+  creating = nullptr;
+  if (!dialog.window) {
+    if (dialog.font) DeleteObject(dialog.font);
+    return 1;
+  }
+  ShowWindow(dialog.window, SW_SHOW);
   if (parent) EnableWindow(parent, FALSE);  // modal, as Windows' own settings expect
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
@@ -110,5 +158,6 @@ int saver_settings_dialog(unsigned long owner) {
     EnableWindow(parent, TRUE);
     SetForegroundWindow(parent);
   }
+  if (dialog.font) DeleteObject(dialog.font);
   return dialog.failed ? 1 : 0;
 }

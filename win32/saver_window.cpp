@@ -7,10 +7,17 @@ namespace {
 
 constexpr int jitter = 4;  // pixels the pointer may stray before the show ends
 
+BOOL CALLBACK add_monitor(HMONITOR, HDC, LPRECT rect, LPARAM monitors) {
+  reinterpret_cast<std::vector<ScreenRect>*>(monitors)->push_back({rect->left, rect->top, rect->right, rect->bottom});
+  return TRUE;
+}
+
 HWND show_window(const char* type, SaverWindow& saver, void* param) {
   GetCursorPos(&saver.pointer);
   int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
   int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  saver.desktop = {x, y, x + width, y + height};
+  EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&saver.monitors));
   HWND window = CreateWindowExA(WS_EX_TOPMOST, type, "VELMORIX", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), param);
   if (window) SetForegroundWindow(window);
@@ -68,4 +75,9 @@ bool saver_window_fit(HWND window, const SaverWindow& saver) {
   if (now.right != room.right || now.bottom != room.bottom)
     SetWindowPos(window, nullptr, 0, 0, room.right, room.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
+}
+
+std::vector<Placement> saver_placements(const SaverWindow& saver, Size display, Size client) {
+  if (saver.parent) return {fill_frame(display, client)};
+  return monitor_placements(display, saver.monitors, saver.desktop);
 }

@@ -4,11 +4,20 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/screen_geometry.h"
 
 struct SaverWindow {
   HWND parent = nullptr;  // the preview's window; none for the show
   POINT pointer{};        // where the pointer stood when the show began
+  // The show's: the desktop it covers and each monitor's rectangle in it, in Windows' coordinates.
+  ScreenRect desktop;
+  std::vector<ScreenRect> monitors;
 };
+
+// Where the pictures go in the window: on each monitor for the show, else over the whole window.
+std::vector<Placement> saver_placements(const SaverWindow& saver, Size display, Size client);
 
 // Makes the window, of a class registered by the back end, over the whole screen when
 // `foreign` is 0, else in the window it names; `param` goes to WM_CREATE.

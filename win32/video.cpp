@@ -68,6 +68,7 @@ class Video {
   bool make_bitmap(Size size);
   void paint_all(HDC dc);
   void paint(HDC dc, const FrameRect& rect);
+  void paint_at(HDC dc, const FrameRect& rect, const Placement& p);
 
   WindowLink& link_;
   Speaker& speaker_;
@@ -87,7 +88,7 @@ class Video {
   HGDIOBJ old_bitmap_ = nullptr;
   std::uint32_t* bits_ = nullptr;
   Size frame_pixels_;
-  Placement placement_;
+  std::vector<Placement> placements_;  // one, or a screen saver's on each monitor
 };
 
 // The text screen at its aspect ratio, by the largest whole factor that leaves some desktop free.
@@ -107,6 +108,7 @@ bool Video::open(std::string& error) {
   type.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   type.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   type.lpszClassName = window_class;
+  type.hIcon = LoadIconA(type.hInstance, MAKEINTRESOURCEA(1));  // the program's own, from its resources
   if (!RegisterClassExA(&type) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     error = "cannot register the window's class";
     return false;
@@ -303,7 +305,7 @@ void Video::draw_frame(Blink blink) {
   feed_.drew_whole(blink);
   Size display = display_size(size);
   Size client = client_size(window_);
-  placement_ = link_.hack ? fill_frame(display, client) : place_frame(display, client);
+  placements_ = link_.hack ? saver_placements(saver_, display, client) : std::vector{place_frame(display, client)};
 }
 
 // A top-down 32-bit DIB section of the frame's size, anew when the size changes.
@@ -330,24 +332,24 @@ bool Video::make_bitmap(Size size) {
   return true;
 }
 
-// The picture at its place and black around it.
+// The pictures at their places and black around them.
 void Video::paint_all(HDC dc) {
   Size client = client_size(window_);
-  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  const Placement& p = placement_;
-  RECT bands[] = {{0, 0, client.width, p.y},
-                  {0, p.y + p.height, client.width, client.height},
-                  {0, p.y, p.x, p.y + p.height},
-                  {p.x + p.width, p.y, client.width, p.y + p.height}};
-  for (const RECT& band : bands)
-    if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, black);
+  RECT all{0, 0, client.width, client.height};
+  int saved = SaveDC(dc);
+  for (const Placement& p : placements_) ExcludeClipRect(dc, p.x, p.y, p.x + p.width, p.y + p.height);
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RestoreDC(dc, saved);
   if (bits_) paint(dc, {0, 0, frame_pixels_.width, frame_pixels_.height});
 }
 
 // A rectangle of the frame stretched to its place: the placed pixel (x, y) shows frame pixel
 // (x * width / placed width, ...), so a part lands exactly where the whole would put it.
 void Video::paint(HDC dc, const FrameRect& rect) {
-  const Placement& p = placement_;
+  for (const Placement& p : placements_) paint_at(dc, rect, p);
+}
+
+void Video::paint_at(HDC dc, const FrameRect& rect, const Placement& p) {
   if (p.width <= 0 || p.height <= 0 || !bits_) return;
   auto start = [](int i, int frame, int placed) {
     return static_cast<int>((static_cast<long long>(i) * placed + frame - 1) / frame);

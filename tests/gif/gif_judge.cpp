@@ -1,13 +1,121 @@
 #include "tests/gif/gif_judge.h"
 
+#ifndef _WIN32
 #include <gif_lib.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "gif/lzw.h"
 
+#ifdef _WIN32
+namespace {
+
+// A strict decoder of one-image files, where no giflib is built for this compiler.
+struct GifReader {
+  std::vector<std::uint8_t> bytes;
+  std::size_t at = 0;
+  bool failed = false;
+
+  int byte() {
+    if (at >= bytes.size()) {
+      failed = true;
+      return 0;
+    }
+    return bytes[at++];
+  }
+  int word() { return byte() | byte() << 8; }
+  std::vector<std::uint8_t> sub_blocks() {
+    std::vector<std::uint8_t> data;
+    for (int size; !failed && (size = byte()) != 0;)
+      for (int i = 0; i < size; ++i) data.push_back(static_cast<std::uint8_t>(byte()));
+    return data;
+  }
+};
+
+// The LZW codes into pixels; false at a code that no decoder could have been sent.
+bool decode_lzw(const std::vector<std::uint8_t>& data, int minimum, std::size_t count, std::vector<std::uint8_t>& pixels) {
+  const int clear = 1 << minimum, end = clear + 1;
+  std::vector<int> prefix(4096, -1);
+  std::vector<std::uint8_t> suffix(4096), first(4096);
+  for (int i = 0; i < clear; ++i) suffix[i] = first[i] = static_cast<std::uint8_t>(i);
+  int width = minimum + 1, next = clear + 2, previous = -1;
+  std::size_t bit = 0;
+  std::vector<std::uint8_t> string;
+  while (bit + width <= data.size() * 8) {
+    int code = 0;
+    for (int i = 0; i < width; ++i, ++bit) code |= (data[bit / 8] >> (bit % 8) & 1) << i;
+    if (code == clear) {
+      width = minimum + 1, next = clear + 2, previous = -1;
+      continue;
+    }
+    if (code == end) return pixels.size() == count;
+    if (code > next || (code == next && previous < 0)) return false;
+    int from = code == next ? previous : code;
+    string.clear();
+    for (int c = from; c >= 0; c = prefix[c]) string.push_back(suffix[c]);
+    std::reverse(string.begin(), string.end());
+    if (code == next) string.push_back(string.front());
+    if (previous >= 0 && next < 4096) {
+      prefix[next] = previous;
+      suffix[next] = string.front();
+      if (++next == 1 << width && width < 12) ++width;
+    }
+    previous = code;
+    pixels.insert(pixels.end(), string.begin(), string.end());
+    if (pixels.size() > count) return false;
+  }
+  return false;  // no end code
+}
+
+}  // namespace
+
+bool decode_gif(const std::string& path, DecodedGif& out, std::string& error) {
+  GifReader r{file_bytes(path)};
+  if (r.bytes.size() < 13 || std::string(r.bytes.begin(), r.bytes.begin() + 6) != "GIF87a") {
+    error = "not a GIF87a file";
+    return false;
+  }
+  r.at = 6;
+  out.width = r.word(), out.height = r.word();
+  int packed = r.byte();
+  r.at += 2;
+  out.colour_count = packed & 0x80 ? 2 << (packed & 7) : 0;
+  out.colours.clear();
+  for (int i = 0; i < out.colour_count * 3; ++i) out.colours.push_back(static_cast<std::uint8_t>(r.byte()));
+  int images = 0;
+  for (int kind; !r.failed && (kind = r.byte()) != 0x3B;) {
+    if (kind == 0x21) {
+      r.byte();
+      r.sub_blocks();
+      continue;
+    }
+    if (kind != 0x2C || images++ > 0) {
+      error = "not one image";
+      return false;
+    }
+    r.at += 4;
+    int width = r.word(), height = r.word(), flags = r.byte();
+    out.interlaced = flags & 0x40;
+    int minimum = r.byte();
+    std::vector<std::uint8_t> data = r.sub_blocks();
+    out.pixels.clear();
+    if (r.failed || (flags & 0x80) || minimum < 2 || minimum > 8 ||
+        !decode_lzw(data, minimum, static_cast<std::size_t>(width) * height, out.pixels)) {
+      error = "broken image data";
+      return false;
+    }
+  }
+  if (r.failed || images != 1 || out.colour_count == 0 || r.at != r.bytes.size()) {
+    error = "not one image with a global colour table and a trailer at the end";
+    return false;
+  }
+  return true;
+}
+#else
 bool decode_gif(const std::string& path, DecodedGif& out, std::string& error) {
   int code = 0;
   GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
@@ -33,6 +141,7 @@ bool decode_gif(const std::string& path, DecodedGif& out, std::string& error) {
   DGifCloseFile(gif, &code);
   return ok;
 }
+#endif
 
 namespace {
 std::vector<std::uint8_t> collected;

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string identify(const std::string& path) {
+[[maybe_unused]] std::string identify(const std::string& path) {
   std::string output;
   FILE* pipe = popen(("identify '" + path + "' 2>&1").c_str(), "r");
   if (!pipe) return output;
@@ -71,7 +71,9 @@ TEST_F(SaveEndToEndTest, StopTabKeyKeySavesThePictureAsStopped) {
     for (int x = 0; x < 144; ++x) label_pixels += labelled.pixels[y * 640 + x] == 83;
   EXPECT_GT(label_pixels, 100) << "the prompt was shown before Tab";
   EXPECT_EQ(marked.pixels[479 * 640 + 639], 479 / 8 + 2) << "the progress marks stay on the screen";
+#ifndef _WIN32  // ImageMagick is the Linux side's
   EXPECT_NE(identify("velmori1.gif").find(" 256c "), std::string::npos) << identify("velmori1.gif");
+#endif
   const std::string side = "\xE2\x95\x91";  // the box's double line, as the dump writes it
   EXPECT_NE(box.find(side + " Image saved as velmori1.gif;  " + side), std::string::npos) << box;
   EXPECT_NE(box.find(side + " Limit: 9 velmoriX.gif files.  " + side), std::string::npos) << box;

@@ -1,10 +1,12 @@
 // The save flow: free names, the result box, and every way a save can fail.
 #include "gif/save.h"
 
+#ifndef _WIN32  // the file size limit of a child process
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <map>
@@ -140,8 +142,13 @@ TEST_F(SaveTest, AllNineNamesTakenWritesNothing) {
 }
 
 TEST_F(SaveTest, UncreatableFileGivesOpenFailed) {
+#ifdef _WIN32
+  // A folder cannot be opened as a file there, for reading or for writing.
+  std::filesystem::create_directory("velmori1.gif");
+#else
   // A name that cannot be opened for reading is free, but the link leads nowhere to create it.
   std::filesystem::create_symlink(dir_ + "/missing/velmori1.gif", "velmori1.gif");
+#endif
   start(0x13, "k");  // the box's key only: no tune and no key wait in the image writer
   random_screen();
   save_image();
@@ -152,7 +159,11 @@ TEST_F(SaveTest, UncreatableFileGivesOpenFailed) {
   EXPECT_EQ(box_line(4), std::string(30, ' '));
   EXPECT_FALSE(std::filesystem::exists("missing"));
   EXPECT_EQ(directory().size(), 1u);
+#ifdef _WIN32
+  EXPECT_TRUE(std::filesystem::is_empty("velmori1.gif")) << "the folder is left as it was";
+#else
   EXPECT_TRUE(std::filesystem::is_symlink("velmori1.gif")) << "the link is left as it was";
+#endif
   EXPECT_TRUE(notes().empty());
 }
 
@@ -180,6 +191,7 @@ TEST_F(SaveTest, AllocationFailureGivesOutOfMemory) {
   }
 }
 
+#ifndef _WIN32  // Windows has no file size limit of a process to run into
 namespace {
 
 struct LimitedSave {
@@ -260,3 +272,4 @@ TEST_F(SaveTest, FullDeviceGivesWriteFailedWhereverTheWriteFails) {
     EXPECT_EQ(file_bytes("velmori2.gif"), complete);
   }
 }
+#endif

@@ -11,14 +11,14 @@
 namespace {
 
 std::vector<std::string> lines_of(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);  // a CR the program wrote stays in the line
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
 void fill(const std::string& path, int lines) {
-  std::ofstream out(path);
+  std::ofstream out(path, std::ios::binary);
   for (int i = 0; i < lines; ++i) out << "line " << i << '\n';
 }
 

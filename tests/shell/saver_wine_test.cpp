@@ -15,6 +15,7 @@
 
 #include "tests/own_display.h"
 #include "tests/shell/window_run.h"
+#include "platform/version.h"
 #include "tests/support.h"
 
 namespace {
@@ -44,6 +45,7 @@ std::string why_not() {
     if (!fs::exists(build + "/" + file)) return build + " has no " + file;
   if (wine_program().empty()) return "no wine64";
   if (std::system("command -v xdotool >/dev/null && command -v import >/dev/null") != 0) return "no xdotool or import";
+  if (std::system("command -v wrestool >/dev/null") != 0) return "no wrestool (icoutils)";
   return why_no_own_display();
 }
 
@@ -217,6 +219,40 @@ std::string speed_kept(Wine& wine) {
   return value.substr(0, value.find_first_of("\r\n"));
 }
 
+// The start folder ("Start in") of a shell link file; "?" when the file is not one.
+std::string link_start_folder(const std::string& path) {
+  const std::string b = file_contents(path);
+  auto u16 = [&](std::size_t at) { return at + 2 <= b.size() ? unsigned(std::uint8_t(b[at])) | unsigned(std::uint8_t(b[at + 1])) << 8 : 0u; };
+  auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  if (b.size() < 76 || u32(0) != 76) return "?";
+  const std::uint32_t flags = u32(20);
+  std::size_t at = 76;
+  if (flags & 0x01) at += 2 + u16(at);  // the target's item list
+  if (flags & 0x02) at += u32(at);      // the target's volume and path
+  const bool unicode = flags & 0x80;
+  for (std::uint32_t present : {0x04u, 0x08u, 0x10u}) {  // name, relative path, working folder
+    if (!(flags & present)) continue;
+    const std::size_t count = u16(at);
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += b[at + 2 + (unicode ? 2 * i : i)];
+    at += 2 + count * (unicode ? 2 : 1);
+    if (present == 0x10u) return text.substr(0, text.find('\0'));  // Wine counts the NUL too
+  }
+  return "";
+}
+
+// A value of the uninstaller's entry, as reg prints it ("" when there is none).
+std::string uninstall_value(Wine& wine, const std::string& name) {
+  const std::string key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VELMORIX";
+  if (wine.run({"reg", "query", key, "/v", name}, "reg.txt") != 0) return "";
+  const std::string text = wine.output("reg.txt");
+  std::size_t at = text.find("REG_");
+  if (at == std::string::npos) return "";
+  at = text.find_first_of(" \t", at);
+  at = text.find_first_not_of(" \t", at);
+  return text.substr(at, text.find_first_of("\r\n", at) - at);
+}
+
 }  // namespace
 
 // /s: the whole screen, the picture developing at the pace the settings hold, a second /s
@@ -289,6 +325,12 @@ TEST(SaverWine, SettingsDialogKeepsThePaceChosen) {
     pid_t dialog = wine.start(arguments);
     std::string window = wine.find_window("^VELMORIX Screen Saver Settings$", dialog);
     ASSERT_FALSE(window.empty()) << c.keys << ": " << wine.output();
+    // With no owner, in the middle of the screen, give or take the frame's rounding.
+    int x = -1, y = -1, width = 0, height = 0;
+    const std::string geometry = wine.shell("xdotool getwindowgeometry --shell " + window);
+    std::sscanf(geometry.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &width, &height);
+    EXPECT_NEAR(x + width / 2, 400, 8) << geometry;
+    EXPECT_NEAR(y + height / 2, 300, 24) << geometry;
     wine.shell("xdotool windowfocus --sync " + window + " key --delay 100 " + c.keys);
     EXPECT_EQ(wine.exit_code(dialog), 0) << c.keys << ": " << wine.output();
     EXPECT_EQ(speed_kept(wine), c.kept) << c.keys;
@@ -332,8 +374,29 @@ TEST(SaverWine, InstallerPutsEverythingInPlaceAndTheUninstallerTakesItAway) {
   EXPECT_EQ(wine.run({"reg", "query", key, "/v", "QuietUninstallString"}, "reg.txt"), 0);
   EXPECT_NE(wine.output("reg.txt").find("uninstall.exe\" /S"), std::string::npos) << wine.output("reg.txt");
   EXPECT_EQ(wine.run({"C:\\Program Files\\VELMORIX\\velmorix.exe", "--version"}, "version.txt"), 0);
-  EXPECT_NE(wine.output("version.txt").find("velmorix 0.1.0"), std::string::npos) << wine.output("version.txt");
+  EXPECT_NE(wine.output("version.txt").find("velmorix " VELMORIX_VERSION), std::string::npos) << wine.output("version.txt");
   ASSERT_EQ(wine.run({"reg", "add", "HKCU\\Software\\VELMORIX", "/v", "Speed", "/d", "max", "/f"}), 0);
+  // Every shortcut starts in the program's folder, never in System32, the installer's last.
+  int links = 0;
+  for (const auto& entry : fs::directory_iterator(menu)) {
+    ++links;
+    EXPECT_EQ(link_start_folder(entry.path().string()), "C:\\Program Files\\VELMORIX") << entry.path();
+  }
+  EXPECT_EQ(links, 4);
+  EXPECT_EQ(uninstall_value(wine, "Publisher"), "The VELMORIX developers");
+  EXPECT_EQ(uninstall_value(wine, "URLInfoAbout"), "C:\\Program Files\\VELMORIX\\README.txt");
+  EXPECT_TRUE(fs::exists(program + "/README.txt"));
+  const std::string size = uninstall_value(wine, "EstimatedSize");  // in KB, as reg writes a DWORD: 0x...
+  const long kb = size.empty() ? 0 : std::strtol(size.c_str(), nullptr, 0);
+  EXPECT_GT(kb * 1024, static_cast<long>(fs::file_size(placed[0]) + fs::file_size(placed[2]))) << size;
+  EXPECT_LT(kb, 20000) << size;
+  // The installer and its uninstaller carry the program's icon and their version.
+  for (const std::string& file : {windows_build() + "/velmorix-setup.exe", placed[1]}) {
+    const std::string listed = output_of("wrestool -l '" + file + "' 2>/dev/null");
+    for (const char* icon : {"size=1128]", "size=4264]", "size=9640]"})  // 16, 32 and 48 pixels as bitmaps
+      EXPECT_NE(listed.find(icon), std::string::npos) << file << ":\n" << listed;
+    EXPECT_NE(listed.find("[type=version "), std::string::npos) << file << ":\n" << listed;
+  }
 
   EXPECT_EQ(wine.run({"C:\\Program Files\\VELMORIX\\uninstall.exe", "/S"}), 0) << wine.output();
   wine.wait_for_all();  // the uninstaller works from a copy of itself, and returns at once
