@@ -12,6 +12,7 @@
 
 #include "fractal/image_parameters.h"
 #include "fractal/lyapunov.h"
+#include "fractal/maths/own_sine.h"
 #include "fractal/maths/reduced_sine.h"
 #include "tests/support.h"
 
@@ -38,6 +39,7 @@ double reference_sin(MathsFamily family, double v) {
     case MathsFamily::Fused: return reference_fused_sin(v);
     case MathsFamily::Unfused: return reference_unfused_sin(v);
 #endif
+    case MathsFamily::Own: return own_maths::sin_one(v);
     default: return libm_sin(v);
   }
 }
@@ -222,10 +224,15 @@ TEST_F(MathsCoreTest, TheStartUpChoiceIsTheBestAndForcingSwitchesTheFamily) {
     EXPECT_EQ(best_maths_isa(), MathsIsa::AdvSimd);
   } else if (built == "portable") {
     EXPECT_EQ(best_maths_isa(), MathsIsa::Purec);
+  } else if (built == "own_x86_64") {
+#if defined(__x86_64__)
+    EXPECT_EQ(best_maths_isa(), __builtin_cpu_supports("avx2") ? MathsIsa::OwnAvx2 : MathsIsa::OwnSse2);
+#endif
   } else {
     EXPECT_EQ(best_maths_isa(), MathsIsa::Libm);
   }
-  EXPECT_EQ(maths_isa_available(MathsIsa::Purec), built != "libm") << "in every build with SLEEF";
+  EXPECT_EQ(maths_isa_available(MathsIsa::Purec), built != "libm" && built != "own_x86_64")
+      << "in every build with SLEEF";
   // A long orbit through formula_step: each family agrees with itself on every set, and the
   // fused one differs from the unfused in a few last bits, which the orbit makes visible.
   auto orbit_end = [](MathsIsa isa) {
@@ -286,7 +293,7 @@ TEST_F(MathsCoreTest, SampleParametersKeepTheirExponents) {
       double now = lyapunov_exponent(100, 65000);
       SCOPED_TRACE(testing::Message() << maths.name << " " << formula_name(s.formula) << " a " << s.a);
       EXPECT_NEAR(now, s.before, 0.01);
-      if (maths.family != MathsFamily::CLibrary) {
+      if (maths.family == MathsFamily::Fused || maths.family == MathsFamily::Unfused) {
         EXPECT_NEAR(now, maths.family == MathsFamily::Fused ? s.fused : s.unfused, 1e-9);
       }
     }

@@ -1,0 +1,104 @@
+#pragma once
+// What the project's own sine and logarithm (own_sine.h, own_log.h) need of a double or of a
+// vector of two or four: its bits as unsigned integers, lane masks, and a choice by mask. The
+// same source serves every width, so every width gives the same bits.
+#include <cstdint>
+#include <cstring>
+
+// Four lanes pass between local functions only, whatever their vector ABI.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace own_maths {
+namespace {
+
+typedef double Two __attribute__((vector_size(16)));
+typedef unsigned long long TwoBits __attribute__((vector_size(16)));
+typedef double Four __attribute__((vector_size(32)));
+typedef unsigned long long FourBits __attribute__((vector_size(32)));
+
+template <class V>
+struct Shape;
+template <>
+struct Shape<double> {
+  using Bits = std::uint64_t;
+  static constexpr int lanes = 1;
+};
+template <>
+struct Shape<Two> {
+  using Bits = TwoBits;
+  static constexpr int lanes = 2;
+};
+template <>
+struct Shape<Four> {
+  using Bits = FourBits;
+  static constexpr int lanes = 4;
+};
+template <class V>
+using BitsOf = typename Shape<V>::Bits;
+
+inline std::uint64_t bits_of(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+inline double double_of(std::uint64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+inline TwoBits bits_of(Two v) { return (TwoBits)v; }
+inline Two double_of(TwoBits b) { return (Two)b; }
+inline FourBits bits_of(Four v) { return (FourBits)v; }
+inline Four double_of(FourBits b) { return (Four)b; }
+
+// All ones where a < b, or where a >= b; none elsewhere (so also where either is no number).
+inline std::uint64_t less(double a, double b) { return a < b ? ~0ULL : 0; }
+inline TwoBits less(Two a, Two b) { return (TwoBits)(a < b); }
+inline FourBits less(Four a, Four b) { return (FourBits)(a < b); }
+inline std::uint64_t at_least(double a, double b) { return a >= b ? ~0ULL : 0; }
+inline TwoBits at_least(Two a, Two b) { return (TwoBits)(a >= b); }
+inline FourBits at_least(Four a, Four b) { return (FourBits)(a >= b); }
+
+template <class V>
+inline V splat(double v) {
+  return V{} + v;
+}
+
+// `yes` where the mask is set, `no` elsewhere.
+template <class V>
+inline V choose(BitsOf<V> mask, V yes, V no) {
+  return double_of((bits_of(yes) & mask) | (bits_of(no) & ~mask));
+}
+
+template <class V>
+inline V magnitude(V v) {
+  return double_of(bits_of(v) & 0x7FFFFFFFFFFFFFFFULL);
+}
+
+inline bool any(std::uint64_t m) { return m != 0; }
+inline bool any(TwoBits m) { return (m[0] | m[1]) != 0; }
+inline bool any(FourBits m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+
+inline double lane(double v, int) { return v; }
+template <class V>
+inline double lane(V v, int i) {
+  return v[i];
+}
+
+// The lanes that `mask` selects through the scalar `f`, which the rare inputs need.
+template <class V, class F>
+inline V each_marked(V v, V result, BitsOf<V> mask, F f) {
+  if constexpr (Shape<V>::lanes == 1) {
+    return mask ? f(v) : result;
+  } else {
+    for (int i = 0; i < Shape<V>::lanes; ++i)
+      if (mask[i]) result[i] = f(v[i]);
+    return result;
+  }
+}
+
+}  // namespace
+}  // namespace own_maths
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,141 @@
+#pragma once
+// The project's own sine, for the builds without SLEEF (MinGW-w64): within 1 ulp of the correctly
+// rounded sine, and the same bits in one, two or four lanes on every x86-64 processor, since it
+// uses only additions, multiplications and bit operations, each rounded once (no FMA).
+// |x| < 2^20: Cody-Waite reduction by pi/2 in parts, the remainder kept as a sum of two doubles;
+// beyond, and for no number, Payne-Hanek reduction with the bits of 2/pi, one lane at a time.
+// The polynomials and constants: own_coefficients.h, from tools/derive_maths_coefficients.py.
+#include <cmath>
+
+#include "fractal/maths/own_coefficients.h"
+#include "fractal/maths/own_lanes.h"
+
+namespace own_maths {
+namespace {
+
+constexpr double fast_limit = 0x1p20;   // k times each of pio2_parts[0..2] is exact below it
+constexpr double tiny = 0x1p-26;        // the sine is x itself, with x's sign
+constexpr double round_shift = 0x1.8p52;  // x + it - it rounds x to an integer
+
+// The rounding error of s = fl(a - b).
+template <class V>
+inline V difference_error(V a, V b, V s) {
+  V bb = s - a;
+  return (a - (s - bb)) - (b + bb);
+}
+
+// sin(hi + lo) for |hi + lo| <= pi/4 a little, lo below an ulp of hi; z = hi^2.
+template <class V>
+inline V sine_kernel(V hi, V lo, V z) {
+  V v = z * hi;
+  V r = sine_poly[1] + z * (sine_poly[2] + z * (sine_poly[3] + z * (sine_poly[4] + z * sine_poly[5])));
+  return hi - ((z * (0.5 * lo - v * r) - lo) - v * sine_poly[0]);
+}
+
+// cos(hi + lo), likewise: 1 - z/2 taken apart so that its rounding error is kept.
+template <class V>
+inline V cosine_kernel(V hi, V lo, V z) {
+  V r = z * z * (cosine_poly[0] + z * (cosine_poly[1] + z * (cosine_poly[2] + z * (cosine_poly[3] + z * (cosine_poly[4] + z * cosine_poly[5])))));
+  V half = 0.5 * z;
+  V w = 1.0 - half;
+  return w + (((1.0 - w) - half) + (r - hi * lo));
+}
+
+// The sine of x from its remainder hi + lo and its quadrant (the low two bits of `quadrant`).
+template <class V>
+inline V from_quadrant(V hi, V lo, BitsOf<V> quadrant) {
+  const V z = hi * hi;
+  const BitsOf<V> odd = -(quadrant & 1);
+  V s = choose<V>(odd, cosine_kernel(hi, lo, z), sine_kernel(hi, lo, z));
+  return double_of(bits_of(s) ^ ((quadrant & 2) << 62));
+}
+
+// The sine for |x| < 2^20; other lanes give something that the caller replaces.
+template <class V>
+inline V near_sine(V x) {
+  const V shifted = x * two_over_pi + round_shift;
+  const V k = shifted - round_shift;
+  const V r = x - k * pio2_parts[0];  // exact: k pio2_parts[0] is, and lies near x
+  const V t2 = k * pio2_parts[1], s2 = r - t2, e2 = difference_error(r, t2, s2);
+  const V t3 = k * pio2_parts[2], s3 = s2 - t3, e3 = difference_error(s2, t3, s3);
+  const V tail = (e2 + e3) - k * pio2_parts[3];
+  const V hi = s3 + tail;  // |tail| < 2^-80 lies far below |s3|, as no double's remainder is near it
+  const V lo = tail - (hi - s3);
+  // The low bits of `shifted` are k's, and 2^51 is a multiple of 4.
+  return from_quadrant(hi, lo, bits_of(shifted));
+}
+
+// a b as a sum of two doubles (Dekker's product, with no FMA).
+inline void exact_product(double a, double b, double& p, double& e) {
+  auto split = [](double v, double& high, double& low) {
+    double t = 0x1.0000002p27 * v;
+    high = t - (t - v);
+    low = v - high;
+  };
+  double ah, al, bh, bl;
+  split(a, ah, al);
+  split(b, bh, bl);
+  p = a * b;
+  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// The sine of a finite |x| >= 2^20, or of no number: x 2/pi modulo 4 from 192 bits of 2/pi
+// (those below contribute multiples of 4), in integers.
+inline double far_sine(double x) {
+  if (!std::isfinite(x)) return x - x;
+  const std::uint64_t b = bits_of(x);
+  const int exponent = int((b >> 52) & 0x7FF) - 1075;  // |x| = m 2^exponent, m an integer
+  const std::uint64_t m = (b & 0xFFFFFFFFFFFFFULL) | (1ULL << 52);
+  // Bit t of the table weighs 2^(63 - t); the first wanted weighs 2^(1 - exponent).
+  const int first = 62 + exponent, word = first / 64, shift = first % 64;
+  std::uint64_t c[3];
+  for (int i = 0; i < 3; ++i)
+    c[i] = (two_over_pi_bits[word + i] << shift) | (shift ? two_over_pi_bits[word + i + 1] >> (64 - shift) : 0);
+  // m c, in four words from the least significant; it weighs 2^-190.
+  typedef unsigned __int128 Wide;
+  std::uint64_t p[4];
+  Wide carry = 0;
+  for (int i = 2; i >= 0; --i) {
+    Wide t = Wide(m) * c[i] + carry;
+    p[2 - i] = std::uint64_t(t);
+    carry = t >> 64;
+  }
+  p[3] = std::uint64_t(carry);
+  std::uint64_t quadrant = p[2] >> 62;
+  // The fraction in 126 bits, taken to [-1/2, 1/2).
+  __int128 fraction = __int128((Wide(p[2] & ((1ULL << 62) - 1)) << 64) | p[1]);
+  if (fraction >= (__int128(1) << 125)) {
+    fraction -= __int128(1) << 126;
+    ++quadrant;
+  }
+  const double f_hi = double(fraction), f_lo = double(fraction - __int128(f_hi));
+  double hi, lo;
+  exact_product(f_hi * 0x1p-126, pio2_pair[0], hi, lo);
+  lo += f_hi * 0x1p-126 * pio2_pair[1] + f_lo * 0x1p-126 * pio2_pair[0];
+  const double r_hi = hi + lo, r_lo = lo - (r_hi - hi);
+  const double s = from_quadrant(r_hi, r_lo, quadrant);
+  return x < 0 ? -s : s;
+}
+
+}  // namespace
+
+namespace {
+
+// The sine of one double.
+inline double sin_one(double x) {
+  if (!(std::fabs(x) < fast_limit)) return far_sine(x);
+  return std::fabs(x) < tiny ? x : near_sine(x);
+}
+
+// The sine of every lane: the same bits as sin_one in each.
+template <class V>
+inline V sin_lanes(V x) {
+  const V m = magnitude(x);
+  V s = choose<V>(less(m, splat<V>(tiny)), x, near_sine(x));
+  const BitsOf<V> far = ~less(m, splat<V>(fast_limit));
+  if (any(far)) s = each_marked(x, s, far, far_sine);
+  return s;
+}
+
+}  // namespace
+}  // namespace own_maths
