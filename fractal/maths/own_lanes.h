@@ -1,6 +1,6 @@
 #pragma once
 // What the project's own sine and logarithm (own_sine.h, own_log.h) need of a double or of a
-// vector of two or four: its bits as unsigned integers, lane masks, and a choice by mask. The
+// vector of two, four or eight: its bits as unsigned integers, lane masks, and a choice by mask. The
 // same source serves every width, so every width gives the same bits.
 #include <cstdint>
 #include <cstring>
@@ -16,6 +16,8 @@ typedef double Two __attribute__((vector_size(16)));
 typedef unsigned long long TwoBits __attribute__((vector_size(16)));
 typedef double Four __attribute__((vector_size(32)));
 typedef unsigned long long FourBits __attribute__((vector_size(32)));
+typedef double Eight __attribute__((vector_size(64)));
+typedef unsigned long long EightBits __attribute__((vector_size(64)));
 
 template <class V>
 struct Shape;
@@ -34,6 +36,11 @@ struct Shape<Four> {
   using Bits = FourBits;
   static constexpr int lanes = 4;
 };
+template <>
+struct Shape<Eight> {
+  using Bits = EightBits;
+  static constexpr int lanes = 8;
+};
 template <class V>
 using BitsOf = typename Shape<V>::Bits;
 
@@ -51,14 +58,18 @@ inline TwoBits bits_of(Two v) { return (TwoBits)v; }
 inline Two double_of(TwoBits b) { return (Two)b; }
 inline FourBits bits_of(Four v) { return (FourBits)v; }
 inline Four double_of(FourBits b) { return (Four)b; }
+inline EightBits bits_of(Eight v) { return (EightBits)v; }
+inline Eight double_of(EightBits b) { return (Eight)b; }
 
 // All ones where a < b, or where a >= b; none elsewhere (so also where either is no number).
 inline std::uint64_t less(double a, double b) { return a < b ? ~0ULL : 0; }
 inline TwoBits less(Two a, Two b) { return (TwoBits)(a < b); }
 inline FourBits less(Four a, Four b) { return (FourBits)(a < b); }
+inline EightBits less(Eight a, Eight b) { return (EightBits)(a < b); }
 inline std::uint64_t at_least(double a, double b) { return a >= b ? ~0ULL : 0; }
 inline TwoBits at_least(Two a, Two b) { return (TwoBits)(a >= b); }
 inline FourBits at_least(Four a, Four b) { return (FourBits)(a >= b); }
+inline EightBits at_least(Eight a, Eight b) { return (EightBits)(a >= b); }
 
 template <class V>
 inline V splat(double v) {
@@ -78,7 +89,15 @@ inline V magnitude(V v) {
 
 inline bool any(std::uint64_t m) { return m != 0; }
 inline bool any(TwoBits m) { return (m[0] | m[1]) != 0; }
+#ifdef __AVX__
+inline bool any(FourBits m) { return __builtin_ia32_movmskpd256((Four)m) != 0; }
+#else
 inline bool any(FourBits m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+#endif
+inline bool any(EightBits m) {
+  const FourBits low{m[0], m[1], m[2], m[3]}, high{m[4], m[5], m[6], m[7]};
+  return any(low | high);
+}
 
 inline double lane(double v, int) { return v; }
 template <class V>

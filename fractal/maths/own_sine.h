@@ -14,7 +14,6 @@ namespace own_maths {
 namespace {
 
 constexpr double fast_limit = 0x1p20;   // k times each of pio2_parts[0..2] is exact below it
-constexpr double tiny = 0x1p-26;        // the sine is x itself, with x's sign
 constexpr double round_shift = 0x1.8p52;  // x + it - it rounds x to an integer
 
 // The rounding error of s = fl(a - b).
@@ -58,9 +57,10 @@ inline V near_sine(V x) {
   const V r = x - k * pio2_parts[0];  // exact: k pio2_parts[0] is, and lies near x
   const V t2 = k * pio2_parts[1], s2 = r - t2, e2 = difference_error(r, t2, s2);
   const V t3 = k * pio2_parts[2], s3 = s2 - t3, e3 = difference_error(s2, t3, s3);
-  const V tail = (e2 + e3) - k * pio2_parts[3];
-  const V hi = s3 + tail;  // |tail| < 2^-80 lies far below |s3|, as no double's remainder is near it
-  const V lo = tail - (hi - s3);
+  // Subtracted, not added, so that -0 and the tiny keep their sign and value (k is +0 there).
+  const V tail = k * pio2_parts[3] - (e2 + e3);
+  const V hi = s3 - tail;  // |tail| < 2^-80 lies far below |s3|, as no double's remainder is near it
+  const V lo = (s3 - hi) - tail;
   // The low bits of `shifted` are k's, and 2^51 is a multiple of 4.
   return from_quadrant(hi, lo, bits_of(shifted));
 }
@@ -122,19 +122,14 @@ inline double far_sine(double x) {
 namespace {
 
 // The sine of one double.
-inline double sin_one(double x) {
-  if (!(std::fabs(x) < fast_limit)) return far_sine(x);
-  return std::fabs(x) < tiny ? x : near_sine(x);
-}
+inline double sin_one(double x) { return std::fabs(x) < fast_limit ? near_sine(x) : far_sine(x); }
 
 // The sine of every lane: the same bits as sin_one in each.
 template <class V>
 inline V sin_lanes(V x) {
-  const V m = magnitude(x);
-  V s = choose<V>(less(m, splat<V>(tiny)), x, near_sine(x));
-  const BitsOf<V> far = ~less(m, splat<V>(fast_limit));
-  if (any(far)) s = each_marked(x, s, far, far_sine);
-  return s;
+  const V s = near_sine(x);
+  const BitsOf<V> far = ~less(magnitude(x), splat<V>(fast_limit));
+  return any(far) ? each_marked(x, s, far, far_sine) : s;
 }
 
 }  // namespace

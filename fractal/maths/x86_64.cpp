@@ -8,6 +8,7 @@ MathsCore maths_avx2_core();
 MathsCore maths_avx_core();
 MathsCore maths_sse2_core();
 MathsCore maths_purec_core();
+MathsCore maths_own_avx512_core();
 MathsCore maths_own_avx2_core();
 MathsCore maths_own_sse2_core();
 
@@ -26,6 +27,10 @@ bool has_avx() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx");
 }
+bool has_own_avx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f");
+}
 bool has_avx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
@@ -38,6 +43,7 @@ constexpr MathsCandidate candidates[] = {
     {MathsIsa::Avx, has_avx, maths_avx_core},
     {MathsIsa::Sse2, always, maths_sse2_core},
     {MathsIsa::Purec, always, maths_purec_core},
+    {MathsIsa::OwnAvx512, has_own_avx512, maths_own_avx512_core},
     {MathsIsa::OwnAvx2, has_avx2, maths_own_avx2_core},
     {MathsIsa::OwnSse2, always, maths_own_sse2_core},
 };

@@ -226,7 +226,9 @@ TEST_F(MathsCoreTest, TheStartUpChoiceIsTheBestAndForcingSwitchesTheFamily) {
     EXPECT_EQ(best_maths_isa(), MathsIsa::Purec);
   } else if (built == "own_x86_64") {
 #if defined(__x86_64__)
-    EXPECT_EQ(best_maths_isa(), __builtin_cpu_supports("avx2") ? MathsIsa::OwnAvx2 : MathsIsa::OwnSse2);
+    EXPECT_EQ(best_maths_isa(), __builtin_cpu_supports("avx512f") ? MathsIsa::OwnAvx512
+                                : __builtin_cpu_supports("avx2")  ? MathsIsa::OwnAvx2
+                                                                  : MathsIsa::OwnSse2);
 #endif
   } else {
     EXPECT_EQ(best_maths_isa(), MathsIsa::Libm);

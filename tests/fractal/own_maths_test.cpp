@@ -1,6 +1,6 @@
 // The project's own sine and logarithm (the Windows build's maths core): within 1 ulp of the
-// correctly rounded values, the same bits in the scalar function and in every lane of the AVX2
-// and SSE2 cores, and the same bits in the Linux and the Windows builds.
+// correctly rounded values, the same bits in the scalar function and in every lane of the
+// AVX-512F, AVX2 and SSE2 cores, and the same bits in the Linux and the Windows builds.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -69,6 +69,7 @@ TEST(OwnMathsTest, TheBuildHasBothOwnCoresWhereTheProcessorHasThem) {
 #if defined(__x86_64__)
   ASSERT_TRUE(maths_isa_available(MathsIsa::OwnSse2));
   EXPECT_EQ(maths_isa_available(MathsIsa::OwnAvx2), bool(__builtin_cpu_supports("avx2")));
+  EXPECT_EQ(maths_isa_available(MathsIsa::OwnAvx512), bool(__builtin_cpu_supports("avx512f")));
 #else
   GTEST_SKIP() << "the own cores are built for x86-64";
 #endif
@@ -142,11 +143,15 @@ TEST(OwnMathsTest, EveryLaneOfBothCoresHasTheScalarFunctionsBits) {
   }
   for (const MathsCore* core : own_cores()) {
     int differences = 0;
-    for (std::size_t i = 0; i + 4 <= values.size(); i += 3) {
+    for (std::size_t i = 0; i + 8 <= values.size(); i += 3) {
       Lanes in{{values[i], values[i + 1], values[i + 2], values[i + 3]}}, sines, logs, positive;
       for (int lane = 0; lane < 4; ++lane) positive.v[lane] = std::fabs(in.v[lane]);
       core->sin4(in, sines);
       core->log4(positive, logs);
+      double many[8];  // eight lanes where the core has them
+      core->sin_many(&values[i], 8, many);
+      for (int lane = 0; lane < 8; ++lane)
+        differences += bits(many[lane]) != bits(own_maths::sin_one(values[i + lane]));
       for (int lane = 0; lane < 4; ++lane) {
         differences += bits(sines.v[lane]) != bits(own_maths::sin_one(in.v[lane]));
         differences += bits(logs.v[lane]) != bits(own_maths::log_one(positive.v[lane]));
