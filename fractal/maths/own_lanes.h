@@ -4,6 +4,9 @@
 // same source serves every width, so every width gives the same bits.
 #include <cstdint>
 #include <cstring>
+#ifdef __AVX512F__
+#include <immintrin.h>
+#endif
 
 // Four lanes pass between local functions only, whatever their vector ABI.
 #pragma GCC diagnostic push
@@ -76,11 +79,24 @@ inline V splat(double v) {
   return V{} + v;
 }
 
-// `yes` where the mask is set, `no` elsewhere.
+// `yes` where the mask is set, `no` elsewhere; a blend where the instruction set has one.
 template <class V>
 inline V choose(BitsOf<V> mask, V yes, V no) {
   return double_of((bits_of(yes) & mask) | (bits_of(no) & ~mask));
 }
+#ifdef __AVX__
+template <>
+inline Four choose<Four>(FourBits mask, Four yes, Four no) {
+  return (Four)__builtin_ia32_blendvpd256((Four)no, (Four)yes, (Four)mask);
+}
+#endif
+#ifdef __AVX512F__
+template <>
+inline Eight choose<Eight>(EightBits mask, Eight yes, Eight no) {
+  const __mmask8 set = _mm512_test_epi64_mask((__m512i)mask, (__m512i)mask);
+  return (Eight)_mm512_mask_blend_pd(set, (__m512d)no, (__m512d)yes);
+}
+#endif
 
 template <class V>
 inline V magnitude(V v) {

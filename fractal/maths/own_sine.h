@@ -1,6 +1,6 @@
 #pragma once
 // The project's own sine, for the builds without SLEEF (MinGW-w64): within 1 ulp of the correctly
-// rounded sine, and the same bits in one, two or four lanes on every x86-64 processor, since it
+// rounded sine, and the same bits in one, two, four or eight lanes on every x86-64 processor, as it
 // uses only additions, multiplications and bit operations, each rounded once (no FMA).
 // |x| < 2^20: Cody-Waite reduction by pi/2 in parts, the remainder kept as a sum of two doubles;
 // beyond, and for no number, Payne-Hanek reduction with the bits of 2/pi, one lane at a time.
@@ -23,29 +23,24 @@ inline V difference_error(V a, V b, V s) {
   return (a - (s - bb)) - (b + bb);
 }
 
-// sin(hi + lo) for |hi + lo| <= pi/4 a little, lo below an ulp of hi; z = hi^2.
+// sin(hi + lo) in even quadrants and cos(hi + lo) in odd ones, for |hi + lo| <= pi/4 a little,
+// lo below an ulp of hi, through one polynomial whose coefficients each lane chooses:
+//   sin = hi + (lo - z/2 lo) + z hi S(z),  cos = (1 - z/2) + (its rounding error - hi lo) + z^2 C(z)
 template <class V>
-inline V sine_kernel(V hi, V lo, V z) {
-  V v = z * hi;
-  V r = sine_poly[1] + z * (sine_poly[2] + z * (sine_poly[3] + z * (sine_poly[4] + z * sine_poly[5])));
-  return hi - ((z * (0.5 * lo - v * r) - lo) - v * sine_poly[0]);
-}
-
-// cos(hi + lo), likewise: 1 - z/2 taken apart so that its rounding error is kept.
-template <class V>
-inline V cosine_kernel(V hi, V lo, V z) {
-  V r = z * z * (cosine_poly[0] + z * (cosine_poly[1] + z * (cosine_poly[2] + z * (cosine_poly[3] + z * (cosine_poly[4] + z * cosine_poly[5])))));
-  V half = 0.5 * z;
-  V w = 1.0 - half;
-  return w + (((1.0 - w) - half) + (r - hi * lo));
+inline V quadrant_kernel(V hi, V lo, BitsOf<V> odd) {
+  const V z = hi * hi, half = 0.5 * z, w = 1.0 - half;
+  V q = choose<V>(odd, splat<V>(cosine_poly[5]), splat<V>(sine_poly[5]));
+  for (int i = 4; i >= 0; --i) q = choose<V>(odd, splat<V>(cosine_poly[i]), splat<V>(sine_poly[i])) + z * q;
+  // Subtracted, so that the sine of -0 is -0.
+  const V head = choose<V>(odd, w, hi);
+  const V low = choose<V>(odd, hi * lo - ((1.0 - w) - half), half * lo - lo);
+  return head - (low - choose<V>(odd, z * z, z * hi) * q);
 }
 
 // The sine of x from its remainder hi + lo and its quadrant (the low two bits of `quadrant`).
 template <class V>
 inline V from_quadrant(V hi, V lo, BitsOf<V> quadrant) {
-  const V z = hi * hi;
-  const BitsOf<V> odd = -(quadrant & 1);
-  V s = choose<V>(odd, cosine_kernel(hi, lo, z), sine_kernel(hi, lo, z));
+  const V s = quadrant_kernel(hi, lo, -(quadrant & 1));
   return double_of(bits_of(s) ^ ((quadrant & 2) << 62));
 }
 

@@ -180,7 +180,7 @@ TEST(OwnMathsTest, TheLinuxAndTheWindowsBuildsGiveTheSameBits) {
       core->log4(in, out);
       for (double v : out.v) digest = digest * 1099511628211ULL ^ bits(v);
     }
-    EXPECT_EQ(digest, 15422364993542142773ULL) << core->name;
+    EXPECT_EQ(digest, 18134301335983933344ULL) << core->name;
   }
 }
 
