@@ -50,12 +50,14 @@ inline V near_sine(V x) {
   const V shifted = x * two_over_pi + round_shift;
   const V k = shifted - round_shift;
   const V r = x - k * pio2_parts[0];  // exact: k pio2_parts[0] is, and lies near x
-  const V t2 = k * pio2_parts[1], s2 = r - t2, e2 = difference_error(r, t2, s2);
-  const V t3 = k * pio2_parts[2], s3 = s2 - t3, e3 = difference_error(s2, t3, s3);
+  // k times the second and third parts, both exact, as their rounded sum t and its error e.
+  const V t2 = k * pio2_parts[1], t3 = k * pio2_parts[2];
+  const V t = t2 + t3, e = (t2 - t) + t3;  // exact: |t2| > |t3|
+  const V s = r - t, error = difference_error(r, t, s);
   // Subtracted, not added, so that -0 and the tiny keep their sign and value (k is +0 there).
-  const V tail = k * pio2_parts[3] - (e2 + e3);
-  const V hi = s3 - tail;  // |tail| < 2^-80 lies far below |s3|, as no double's remainder is near it
-  const V lo = (s3 - hi) - tail;
+  const V tail = (k * pio2_parts[3] + e) - error;
+  const V hi = s - tail;  // |tail| < 2^-80 lies far below |s|, as no double's remainder is near it
+  const V lo = (s - hi) - tail;
   // The low bits of `shifted` are k's, and 2^51 is a multiple of 4.
   return from_quadrant(hi, lo, bits_of(shifted));
 }
