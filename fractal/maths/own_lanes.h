@@ -110,16 +110,14 @@ inline bool any(FourBits m) { return __builtin_ia32_movmskpd256((Four)m) != 0; }
 #else
 inline bool any(FourBits m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 #endif
+#ifdef __AVX512F__
+inline bool any(EightBits m) { return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0; }
+#else
 inline bool any(EightBits m) {
   const FourBits low{m[0], m[1], m[2], m[3]}, high{m[4], m[5], m[6], m[7]};
   return any(low | high);
 }
-
-inline double lane(double v, int) { return v; }
-template <class V>
-inline double lane(V v, int i) {
-  return v[i];
-}
+#endif
 
 // The lanes that `mask` selects through the scalar `f`, which the rare inputs need.
 template <class V, class F>

@@ -29,12 +29,14 @@ inline V difference_error(V a, V b, V s) {
 template <class V>
 inline V quadrant_kernel(V hi, V lo, BitsOf<V> odd) {
   const V z = hi * hi, half = 0.5 * z, w = 1.0 - half;
-  V q = choose<V>(odd, splat<V>(cosine_poly[5]), splat<V>(sine_poly[5]));
-  for (int i = 4; i >= 0; --i) q = choose<V>(odd, splat<V>(cosine_poly[i]), splat<V>(sine_poly[i])) + z * q;
+  // Written out, so that the coefficients are constants of the code, not loads in a loop.
+  auto c = [odd](int i) { return choose<V>(odd, splat<V>(cosine_poly[i]), splat<V>(sine_poly[i])); };
+  const V q = c(0) + z * (c(1) + z * (c(2) + z * (c(3) + z * (c(4) + z * c(5)))));
   // Subtracted, so that the sine of -0 is -0.
+  // The operands chosen rather than the results: hi lo - (1 - w - half), or half lo - lo.
   const V head = choose<V>(odd, w, hi);
-  const V low = choose<V>(odd, hi * lo - ((1.0 - w) - half), half * lo - lo);
-  return head - (low - choose<V>(odd, z * z, z * hi) * q);
+  const V low = choose<V>(odd, hi, half) * lo - choose<V>(odd, (1.0 - w) - half, lo);
+  return head - (low - z * choose<V>(odd, z, hi) * q);
 }
 
 // The sine of x from its remainder hi + lo and its quadrant (the low two bits of `quadrant`).
@@ -88,16 +90,16 @@ inline double far_sine(double x) {
   std::uint64_t c[3];
   for (int i = 0; i < 3; ++i)
     c[i] = (two_over_pi_bits[word + i] << shift) | (shift ? two_over_pi_bits[word + i + 1] >> (64 - shift) : 0);
-  // m c, in four words from the least significant; it weighs 2^-190.
+  // The low 192 bits of m c, in three words from the least significant; they weigh 2^-190, and
+  // the bits above are multiples of 4.
   typedef unsigned __int128 Wide;
-  std::uint64_t p[4];
+  std::uint64_t p[3];
   Wide carry = 0;
   for (int i = 2; i >= 0; --i) {
     Wide t = Wide(m) * c[i] + carry;
     p[2 - i] = std::uint64_t(t);
     carry = t >> 64;
   }
-  p[3] = std::uint64_t(carry);
   std::uint64_t quadrant = p[2] >> 62;
   // The fraction in 126 bits, taken to [-1/2, 1/2).
   __int128 fraction = __int128((Wide(p[2] & ((1ULL << 62) - 1)) << 64) | p[1]);
