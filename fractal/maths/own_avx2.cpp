@@ -10,9 +10,9 @@
 namespace {
 
 double sin_one(double v) { return own_maths::sin_one(v); }
-Quad sin_quad(Quad v) { return own_maths::sin_lanes(v); }
+[[gnu::always_inline]] inline Quad sin_quad(Quad v) { return own_maths::sin_lanes(v); }
 double log_one(double v) { return own_maths::log_one(v); }
-Quad log_quad(Quad v) { return own_maths::log_lanes(v); }
+[[gnu::always_inline]] inline Quad log_quad(Quad v) { return own_maths::log_lanes(v); }
 Quad sqrt_quad(Quad v) { return (Quad)_mm256_sqrt_pd((__m256d)v); }
 
 }  // namespace

@@ -11,11 +11,11 @@
 namespace {
 
 double sin_one(double v) { return own_maths::sin_one(v); }
-Quad sin_quad(Quad v) { return own_maths::sin_lanes(v); }
-Octo sin_octo(Octo v) { return own_maths::sin_lanes(v); }
+[[gnu::always_inline]] inline Quad sin_quad(Quad v) { return own_maths::sin_lanes(v); }
+[[gnu::always_inline]] inline Octo sin_octo(Octo v) { return own_maths::sin_lanes(v); }
 double log_one(double v) { return own_maths::log_one(v); }
-Quad log_quad(Quad v) { return own_maths::log_lanes(v); }
-Octo log_octo(Octo v) { return own_maths::log_lanes(v); }
+[[gnu::always_inline]] inline Quad log_quad(Quad v) { return own_maths::log_lanes(v); }
+[[gnu::always_inline]] inline Octo log_octo(Octo v) { return own_maths::log_lanes(v); }
 Quad sqrt_quad(Quad v) { return (Quad)_mm256_sqrt_pd((__m256d)v); }
 // All lanes through the masked form, whose plain one makes GCC 12 warn of its undefined source.
 Octo sqrt_octo(Octo v) { return (Octo)_mm512_mask_sqrt_pd((__m512d)v, 0xFF, (__m512d)v); }

@@ -12,6 +12,11 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+// The functions of all lanes are called, not inlined, where they are long; Windows' convention
+// would pass their vectors through memory and save xmm6 to xmm15 at each call, the System V
+// one passes them in registers.
+#define OWN_MATHS_LANES __attribute__((sysv_abi)) inline
+
 namespace own_maths {
 namespace {
 

@@ -45,7 +45,7 @@ inline double log_one(double x) {
 
 // The logarithm of every lane: the same bits as log_one in each.
 template <class V>
-inline V log_lanes(V x) {
+OWN_MATHS_LANES V log_lanes(V x) {
   const V l = normal_log(x, 0.0);
   const BitsOf<V> unusual =
       ~(at_least(x, splat<V>(smallest_normal)) & less(x, splat<V>(std::numeric_limits<double>::infinity())));

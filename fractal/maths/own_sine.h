@@ -125,7 +125,7 @@ inline double sin_one(double x) { return std::fabs(x) < fast_limit ? near_sine(x
 
 // The sine of every lane: the same bits as sin_one in each.
 template <class V>
-inline V sin_lanes(V x) {
+OWN_MATHS_LANES V sin_lanes(V x) {
   const V s = near_sine(x);
   const BitsOf<V> far = ~less(magnitude(x), splat<V>(fast_limit));
   return any(far) ? each_marked(x, s, far, far_sine) : s;

@@ -17,14 +17,14 @@ inline Quad pairwise(Quad v) {
   return Quad{low[0], low[1], high[0], high[1]};
 }
 
-Two sin_pair(Two v) { return own_maths::sin_lanes(v); }
-Two log_pair(Two v) { return own_maths::log_lanes(v); }
+[[gnu::always_inline]] inline Two sin_pair(Two v) { return own_maths::sin_lanes(v); }
+[[gnu::always_inline]] inline Two log_pair(Two v) { return own_maths::log_lanes(v); }
 Two sqrt_pair(Two v) { return (Two)_mm_sqrt_pd((__m128d)v); }
 
 double sin_one(double v) { return own_maths::sin_one(v); }
-Quad sin_quad(Quad v) { return pairwise<sin_pair>(v); }
+[[gnu::always_inline]] inline Quad sin_quad(Quad v) { return pairwise<sin_pair>(v); }
 double log_one(double v) { return own_maths::log_one(v); }
-Quad log_quad(Quad v) { return pairwise<log_pair>(v); }
+[[gnu::always_inline]] inline Quad log_quad(Quad v) { return pairwise<log_pair>(v); }
 Quad sqrt_quad(Quad v) { return pairwise<sqrt_pair>(v); }
 
 }  // namespace
