@@ -15,7 +15,11 @@
 // The functions of all lanes are called, not inlined, where they are long; Windows' convention
 // would pass their vectors through memory and save xmm6 to xmm15 at each call, the System V
 // one passes them in registers.
+#if defined(_WIN32) && defined(__x86_64__)
 #define OWN_MATHS_LANES __attribute__((sysv_abi)) inline
+#else
+#define OWN_MATHS_LANES inline
+#endif
 
 namespace own_maths {
 namespace {
