@@ -202,11 +202,16 @@ BENCHMARK(render_attractor_max)
     ->Args({0x107, int(MathsIsa::AdvSimd)})
     ->Args({0x13, int(MathsIsa::Purec)})
     ->Args({0x13, int(MathsIsa::Libm)})
+    ->Args({0x13, int(MathsIsa::OwnAvx512)})
+    ->Args({0x13, int(MathsIsa::OwnAvx2)})
+    ->Args({0x13, int(MathsIsa::OwnSse2)})
     ->Unit(benchmark::kMillisecond)->MinTime(1.0);
-// The estimator on the fused cores, whose bits the pictures have (those missing here are passed over).
+// The estimator on the fused cores, whose bits the pictures have, and on the Windows build's own
+// (those missing here are passed over).
 BENCHMARK(estimator_per_pixel)
     ->ArgsProduct({{Standard, Alpha, Beta, Gamma},
                    {0, 4, 1},
-                   {int(MathsIsa::Avx512), int(MathsIsa::Avx2Fma), int(MathsIsa::AdvSimd)}})
+                   {int(MathsIsa::Avx512), int(MathsIsa::Avx2Fma), int(MathsIsa::AdvSimd), int(MathsIsa::OwnAvx512),
+                    int(MathsIsa::OwnAvx2), int(MathsIsa::OwnSse2)}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);

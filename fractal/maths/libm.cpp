@@ -1,7 +1,7 @@
-// The core of a build without SLEEF (VELMORIX_SLEEF=OFF, SLEEF missing, Emscripten or
-// MinGW-w64): the C library's sin and log, one call a lane, and its own chooser; on Windows the
-// sine reduces its argument itself (reduced_sine.h). Its pictures are correct, but their bits
-// depend on the C library, and differ from SLEEF's.
+// The core of a build without SLEEF (VELMORIX_SLEEF=OFF, SLEEF missing, Emscripten; MinGW-w64
+// has its own, own_x86_64.cpp): the C library's sin and log, one call a lane, and its own
+// chooser; on Windows the sine would reduce its argument itself (reduced_sine.h). Its pictures
+// are correct, but their bits depend on the C library, and differ from SLEEF's.
 #include "fractal/maths/kernels.h"
 #include "fractal/maths/reduced_sine.h"
 

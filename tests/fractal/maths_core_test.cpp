@@ -12,6 +12,7 @@
 
 #include "fractal/image_parameters.h"
 #include "fractal/lyapunov.h"
+#include "fractal/maths/own_sine.h"
 #include "fractal/maths/reduced_sine.h"
 #include "tests/support.h"
 
@@ -38,6 +39,7 @@ double reference_sin(MathsFamily family, double v) {
     case MathsFamily::Fused: return reference_fused_sin(v);
     case MathsFamily::Unfused: return reference_unfused_sin(v);
 #endif
+    case MathsFamily::Own: return own_maths::sin_one(v);
     default: return libm_sin(v);
   }
 }
@@ -222,10 +224,17 @@ TEST_F(MathsCoreTest, TheStartUpChoiceIsTheBestAndForcingSwitchesTheFamily) {
     EXPECT_EQ(best_maths_isa(), MathsIsa::AdvSimd);
   } else if (built == "portable") {
     EXPECT_EQ(best_maths_isa(), MathsIsa::Purec);
+  } else if (built == "own_x86_64") {
+#if defined(__x86_64__)
+    EXPECT_EQ(best_maths_isa(), __builtin_cpu_supports("avx512f") ? MathsIsa::OwnAvx512
+                                : __builtin_cpu_supports("avx2")  ? MathsIsa::OwnAvx2
+                                                                  : MathsIsa::OwnSse2);
+#endif
   } else {
     EXPECT_EQ(best_maths_isa(), MathsIsa::Libm);
   }
-  EXPECT_EQ(maths_isa_available(MathsIsa::Purec), built != "libm") << "in every build with SLEEF";
+  EXPECT_EQ(maths_isa_available(MathsIsa::Purec), built != "libm" && built != "own_x86_64")
+      << "in every build with SLEEF";
   // A long orbit through formula_step: each family agrees with itself on every set, and the
   // fused one differs from the unfused in a few last bits, which the orbit makes visible.
   auto orbit_end = [](MathsIsa isa) {
@@ -253,25 +262,26 @@ TEST_F(MathsCoreTest, SampleParametersKeepTheirExponents) {
     double a, b, c, d;
     double before;          // with the C library's sine and logarithm
     double fused, unfused;  // with SLEEF's, on the two families (the C library's own: within 0.01)
+    double own;             // with the project's own (the Windows build's)
   };
   const Sample samples[] = {
-      {Standard, -2.570031, -1.395348, 1.039303, 1.214590, 0.590177148, 0.598055992, 0.592126324},
-      {Standard, -2.759713, 1.710489, 1.483123, 1.263417, 0.720639773, 0.721005875, 0.720258235},
-      {Standard, 2.848162, 1.503699, 0.898574, 1.112473, 0.729492872, 0.723544068, 0.724765367},
-      {Standard, -2.905148, -2.030427, 1.440550, 0.703070, 0.684046061, 0.684441927, 0.686136275},
-      {Standard, -2.951292, 1.187750, 0.517396, 1.090625, 0.584501463, 0.579243433, 0.581543884},
-      {Standard, 2.668752, 1.225105, 0.709998, 0.637272, 0.349719704, 0.348314349, 0.347629428},
-      {Standard, 1.380932, 2.656301, 1.157857, 1.272576, 0.681893967, 0.683748056, 0.683031640},
-      {Standard, 2.733940, 1.369945, 1.471923, 0.869182, 0.579127949, 0.581549643, 0.581761188},
-      {Standard, 1.008118, 2.653920, 0.599124, 0.650700, 0.237031902, 0.235509268, 0.231605285},
-      {Standard, -2.767266, -0.633839, 1.352107, 0.705481, 0.138873003, 0.134550892, 0.142432432},
-      {Alpha, 2.570322, 1.125386, 0.810594, 0, 0.529702137, 0.528134626, 0.528278593},
-      {Alpha, 1.811489, 1.318427, 1.282961, 0, 0.515694393, 0.512770863, 0.513858795},
-      {Alpha, 0.956008, -2.994230, 1.387227, 0, 0.695496578, 0.699749620, 0.703060840},
-      {Beta, 2.755364, 2.791253, 0, 0, 0.805221986, 0.802853916, 0.806952621},
-      {Beta, -1.894918, 1.579553, 0, 0, 0.423813563, 0.425806413, 0.426449420},
-      {Gamma, -1.918189, 2.382361, 0, 0, 0.525395045, 0.523067572, 0.523237579},
-      {Gamma, 0.805414, 2.132054, 0, 0, 0.466727440, 0.464249581, 0.467777359},
+      {Standard, -2.570031, -1.395348, 1.039303, 1.214590, 0.590177148, 0.598055992, 0.592126324, 0.600707288},
+      {Standard, -2.759713, 1.710489, 1.483123, 1.263417, 0.720639773, 0.721005875, 0.720258235, 0.720352260},
+      {Standard, 2.848162, 1.503699, 0.898574, 1.112473, 0.729492872, 0.723544068, 0.724765367, 0.726932721},
+      {Standard, -2.905148, -2.030427, 1.440550, 0.703070, 0.684046061, 0.684441927, 0.686136275, 0.683323027},
+      {Standard, -2.951292, 1.187750, 0.517396, 1.090625, 0.584501463, 0.579243433, 0.581543884, 0.582624734},
+      {Standard, 2.668752, 1.225105, 0.709998, 0.637272, 0.349719704, 0.348314349, 0.347629428, 0.346400527},
+      {Standard, 1.380932, 2.656301, 1.157857, 1.272576, 0.681893967, 0.683748056, 0.683031640, 0.678493219},
+      {Standard, 2.733940, 1.369945, 1.471923, 0.869182, 0.579127949, 0.581549643, 0.581761188, 0.581914147},
+      {Standard, 1.008118, 2.653920, 0.599124, 0.650700, 0.237031902, 0.235509268, 0.231605285, 0.234432334},
+      {Standard, -2.767266, -0.633839, 1.352107, 0.705481, 0.138873003, 0.134550892, 0.142432432, 0.139661747},
+      {Alpha, 2.570322, 1.125386, 0.810594, 0, 0.529702137, 0.528134626, 0.528278593, 0.530035293},
+      {Alpha, 1.811489, 1.318427, 1.282961, 0, 0.515694393, 0.512770863, 0.513858795, 0.517714713},
+      {Alpha, 0.956008, -2.994230, 1.387227, 0, 0.695496578, 0.699749620, 0.703060840, 0.700600073},
+      {Beta, 2.755364, 2.791253, 0, 0, 0.805221986, 0.802853916, 0.806952621, 0.802845348},
+      {Beta, -1.894918, 1.579553, 0, 0, 0.423813563, 0.425806413, 0.426449420, 0.426726726},
+      {Gamma, -1.918189, 2.382361, 0, 0, 0.525395045, 0.523067572, 0.523237579, 0.526787341},
+      {Gamma, 0.805414, 2.132054, 0, 0, 0.466727440, 0.464249581, 0.467777359, 0.468373064},
   };
   for (MathsIsa isa : available_isas()) {
     use_maths_isa(isa);
@@ -285,9 +295,13 @@ TEST_F(MathsCoreTest, SampleParametersKeepTheirExponents) {
       image.x0 = image.y0 = 0.1;
       double now = lyapunov_exponent(100, 65000);
       SCOPED_TRACE(testing::Message() << maths.name << " " << formula_name(s.formula) << " a " << s.a);
-      EXPECT_NEAR(now, s.before, 0.01);
-      if (maths.family != MathsFamily::CLibrary) {
+      // The own family within 0.015: an estimate over 64,900 steps moves by 0.01 either way when
+      // the start point moves by an ulp (from 0.587 to 0.608 for the first sample).
+      EXPECT_NEAR(now, s.before, maths.family == MathsFamily::Own ? 0.015 : 0.01);
+      if (maths.family == MathsFamily::Fused || maths.family == MathsFamily::Unfused) {
         EXPECT_NEAR(now, maths.family == MathsFamily::Fused ? s.fused : s.unfused, 1e-9);
+      } else if (maths.family == MathsFamily::Own) {
+        EXPECT_NEAR(now, s.own, 1e-9);
       }
     }
   }

@@ -64,12 +64,12 @@ TEST(ReducedSineTest, StaysASineBeyondItsOwnReduction) {
 }
 
 // The maths cores: SLEEF's within its 3.5 ulp, the C library's (reduced where its own reduction
-// is poor) within 2.
+// is poor) within 2, the project's own within 1.
 TEST(ReducedSineTest, EveryCoresSineIsNearTheCorrectlyRoundedSine) {
   for (MathsIsa isa : all_maths_isas) {
     if (!maths_isa_available(isa)) continue;
     const MathsCore& core = maths_core(isa);
-    std::int64_t bound = core.family == MathsFamily::CLibrary ? 2 : 4;
+    std::int64_t bound = core.family == MathsFamily::Own ? 1 : core.family == MathsFamily::CLibrary ? 2 : 4;
     for (const SineCase& c : sine_table) {
       Lanes in{{c.x, -c.x, c.x, -c.x}}, out;
       core.sin4(in, out);

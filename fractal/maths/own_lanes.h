@@ -1,0 +1,146 @@
+#pragma once
+// What the project's own sine and logarithm (own_sine.h, own_log.h) need of a double or of a
+// vector of two, four or eight: its bits as unsigned integers, lane masks, and a choice by mask. The
+// same source serves every width, so every width gives the same bits.
+#include <cstdint>
+#include <cstring>
+#ifdef __AVX512F__
+#include <immintrin.h>
+#endif
+
+// Four lanes pass between local functions only, whatever their vector ABI.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The functions of all lanes are called, not inlined, where they are long; Windows' convention
+// would pass their vectors through memory and save xmm6 to xmm15 at each call, the System V
+// one passes them in registers.
+#if defined(_WIN32) && defined(__x86_64__)
+#define OWN_MATHS_LANES __attribute__((sysv_abi)) inline
+#else
+#define OWN_MATHS_LANES inline
+#endif
+
+namespace own_maths {
+namespace {
+
+typedef double Two __attribute__((vector_size(16)));
+typedef unsigned long long TwoBits __attribute__((vector_size(16)));
+typedef double Four __attribute__((vector_size(32)));
+typedef unsigned long long FourBits __attribute__((vector_size(32)));
+typedef double Eight __attribute__((vector_size(64)));
+typedef unsigned long long EightBits __attribute__((vector_size(64)));
+
+template <class V>
+struct Shape;
+template <>
+struct Shape<double> {
+  using Bits = std::uint64_t;
+  static constexpr int lanes = 1;
+};
+template <>
+struct Shape<Two> {
+  using Bits = TwoBits;
+  static constexpr int lanes = 2;
+};
+template <>
+struct Shape<Four> {
+  using Bits = FourBits;
+  static constexpr int lanes = 4;
+};
+template <>
+struct Shape<Eight> {
+  using Bits = EightBits;
+  static constexpr int lanes = 8;
+};
+template <class V>
+using BitsOf = typename Shape<V>::Bits;
+
+inline std::uint64_t bits_of(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+inline double double_of(std::uint64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+inline TwoBits bits_of(Two v) { return (TwoBits)v; }
+inline Two double_of(TwoBits b) { return (Two)b; }
+inline FourBits bits_of(Four v) { return (FourBits)v; }
+inline Four double_of(FourBits b) { return (Four)b; }
+inline EightBits bits_of(Eight v) { return (EightBits)v; }
+inline Eight double_of(EightBits b) { return (Eight)b; }
+
+// All ones where a < b, or where a >= b; none elsewhere (so also where either is no number).
+inline std::uint64_t less(double a, double b) { return a < b ? ~0ULL : 0; }
+inline TwoBits less(Two a, Two b) { return (TwoBits)(a < b); }
+inline FourBits less(Four a, Four b) { return (FourBits)(a < b); }
+inline EightBits less(Eight a, Eight b) { return (EightBits)(a < b); }
+inline std::uint64_t at_least(double a, double b) { return a >= b ? ~0ULL : 0; }
+inline TwoBits at_least(Two a, Two b) { return (TwoBits)(a >= b); }
+inline FourBits at_least(Four a, Four b) { return (FourBits)(a >= b); }
+inline EightBits at_least(Eight a, Eight b) { return (EightBits)(a >= b); }
+
+template <class V>
+inline V splat(double v) {
+  return V{} + v;
+}
+
+// `yes` where the mask is set, `no` elsewhere; a blend where the instruction set has one.
+template <class V>
+inline V choose(BitsOf<V> mask, V yes, V no) {
+  return double_of((bits_of(yes) & mask) | (bits_of(no) & ~mask));
+}
+#ifdef __AVX__
+template <>
+inline Four choose<Four>(FourBits mask, Four yes, Four no) {
+  return (Four)__builtin_ia32_blendvpd256((Four)no, (Four)yes, (Four)mask);
+}
+#endif
+#ifdef __AVX512F__
+template <>
+inline Eight choose<Eight>(EightBits mask, Eight yes, Eight no) {
+  const __mmask8 set = _mm512_test_epi64_mask((__m512i)mask, (__m512i)mask);
+  return (Eight)_mm512_mask_blend_pd(set, (__m512d)no, (__m512d)yes);
+}
+#endif
+
+template <class V>
+inline V magnitude(V v) {
+  return double_of(bits_of(v) & 0x7FFFFFFFFFFFFFFFULL);
+}
+
+inline bool any(std::uint64_t m) { return m != 0; }
+inline bool any(TwoBits m) { return (m[0] | m[1]) != 0; }
+#ifdef __AVX__
+inline bool any(FourBits m) { return __builtin_ia32_movmskpd256((Four)m) != 0; }
+#else
+inline bool any(FourBits m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+#endif
+#ifdef __AVX512F__
+inline bool any(EightBits m) { return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0; }
+#else
+inline bool any(EightBits m) {
+  const FourBits low{m[0], m[1], m[2], m[3]}, high{m[4], m[5], m[6], m[7]};
+  return any(low | high);
+}
+#endif
+
+// The lanes that `mask` selects through the scalar `f`, which the rare inputs need.
+template <class V, class F>
+inline V each_marked(V v, V result, BitsOf<V> mask, F f) {
+  if constexpr (Shape<V>::lanes == 1) {
+    return mask ? f(v) : result;
+  } else {
+    for (int i = 0; i < Shape<V>::lanes; ++i)
+      if (mask[i]) result[i] = f(v[i]);
+    return result;
+  }
+}
+
+}  // namespace
+}  // namespace own_maths
+
+#pragma GCC diagnostic pop
