@@ -95,5 +95,7 @@ std::string Explorer::describe() const {
   const PosterOptions& o = attractor_.poster();
   out << "attractor " << a.x << ' ' << a.y << ' ' << a.w << ' ' << a.h << ' ' << picture_options(o.picture)
       << " --points=" << o.points << " --orbits=" << o.orbits << " points=" << attractor_.points() << '\n';
+  const Rect& s = layout_.status;
+  out << "status " << s.x << ' ' << s.y << ' ' << s.w << ' ' << s.h << ' ' << status_text() << '\n';
   return out.str();
 }

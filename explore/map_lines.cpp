@@ -23,7 +23,7 @@ MapLines reuse_lines(const MapLines& old, const std::vector<double>& targets, do
   int j = 0, taken = -1;
   for (int i = 0; i < n; ++i) {
     const double t = targets[i];
-    while (j + 1 < old.count() && std::fabs(old.value[j + 1] - t) <= std::fabs(old.value[j] - t)) ++j;
+    while (j + 1 < old.count() && std::fabs(old.value[j + 1] - t) < std::fabs(old.value[j] - t)) ++j;
     if (j >= old.count() || j <= taken || !old.known[j]) continue;
     if (!(std::fabs(old.value[j] - t) <= step / 2)) continue;
     taken = j;

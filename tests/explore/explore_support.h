@@ -1,5 +1,7 @@
 #pragma once
 // The atlas run headless through the binary, its dumps read back, and render beside it.
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +73,19 @@ inline std::vector<std::uint8_t> cut(const Picture& p, const PaneLine& r) {
   for (int y = r.y; y < r.y + r.h; ++y)
     out.insert(out.end(), p.rgb.begin() + 3 * (static_cast<std::size_t>(y) * p.width + r.x),
                p.rgb.begin() + 3 * (static_cast<std::size_t>(y) * p.width + r.x + r.w));
+  return out;
+}
+
+// The program's standard output with `args`, through the shell.
+inline std::string program_output(const std::vector<std::string>& args) {
+  std::string command = program_shell_command();
+  for (const std::string& a : args) command += " '" + a + "'";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    ::pclose(pipe);
+  }
   return out;
 }
 
