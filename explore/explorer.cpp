@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "explore/workers.h"
+#include "fractal/formula_defaults.h"
 #include "fractal/lyapunov.h"
 #include "fractal/picture_line.h"
 #include "platform/history.h"  // the file's path and its safe replacement: no machine
@@ -44,9 +45,7 @@ Explorer::Explorer(const Start& start, int width, int height, int threads)
   canvas_.height = height;
   canvas_.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
   map_.show(view_, layout_.map.w, layout_.map.h);
-  px_ = layout_.map.x + layout_.map.w / 2;
-  py_ = layout_.map.y + layout_.map.h / 2;
-  follow_point();
+  follow_point();  // the formula's offered point, until the pointer comes over the map
 }
 
 Explorer::~Explorer() = default;
@@ -66,8 +65,10 @@ ImageParameters Explorer::wanted_point() const {
   ImageParameters p{};
   p.formula = view_.formula, p.c = view_.c, p.d = view_.d, p.x0 = view_.x0, p.y0 = view_.y0;
   p.colour_scheme = colours_, p.background = background_;
-  if (layout_.map.holds(px_, py_) || !have_point_) {
+  if (layout_.map.holds(px_, py_)) {
     point_under(px_, py_, p.a, p.b);
+  } else if (!have_point_) {
+    p.a = formula_defaults(p.formula).a, p.b = formula_defaults(p.formula).b;
   } else {
     p.a = shown_.a, p.b = shown_.b;
   }

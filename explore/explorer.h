@@ -43,6 +43,11 @@ struct Budget {
   std::int64_t map_pixels, attractor_points;
 };
 
+struct FrameTimes {  // a frame's work and its seconds, for a back end that paces by the clock
+  double map = 0, attractor = 0;
+  std::int64_t pixels = 0, points = 0;
+};
+
 class Explorer {
  public:
   Explorer(const Start& start, int width, int height, int threads);
@@ -57,7 +62,8 @@ class Explorer {
   void pinch(int x, int y, double factor);
   void key(const KeyPress& k);
 
-  void frame(const Budget& budget);  // the budget's work, then the canvas
+  FrameTimes frame(const Budget& budget);  // the budget's work, then the canvas
+  bool attractor_full() const { return attractor_.full(); }
   const Canvas& canvas() const { return canvas_; }
   std::string describe() const;  // each pane's rectangle and what it shows, a line each
   bool quit() const { return quit_; }

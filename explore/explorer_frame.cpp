@@ -1,4 +1,5 @@
 // A frame of the atlas: the budget's work on both panes, then the canvas and its description.
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 
@@ -26,13 +27,22 @@ void blit(Canvas& c, const Rect& r, const std::vector<std::uint8_t>& rgb) {
 
 }  // namespace
 
-void Explorer::frame(const Budget& budget) {
+FrameTimes Explorer::frame(const Budget& budget) {
+  using Clock = std::chrono::steady_clock;
   ++frames_;
   const Rect& m = layout_.map;
   const bool over = m.holds(px_, py_);
-  map_.work(budget.map_pixels, over ? px_ - m.x : m.w / 2.0, over ? py_ - m.y : m.h / 2.0, *workers_);
-  attractor_.work(budget.attractor_points, workers_->threads());
+  const auto start = Clock::now();
+  FrameTimes done;
+  if (budget.map_pixels > 0)
+    done.pixels = map_.work(budget.map_pixels, over ? px_ - m.x : m.w / 2.0, over ? py_ - m.y : m.h / 2.0, *workers_);
+  const auto mapped = Clock::now();
+  if (budget.attractor_points > 0) done.points = attractor_.work(budget.attractor_points, workers_->threads());
+  const auto counted = Clock::now();
   compose();
+  done.map = std::chrono::duration<double>(mapped - start).count();
+  done.attractor = std::chrono::duration<double>(counted - mapped).count();
+  return done;
 }
 
 std::string Explorer::status_text() const {

@@ -1,0 +1,27 @@
+#include "explore/pace.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double least_seconds = 0.002;  // shorter work measures the clock more than the work
+constexpr double smoothing = 0.5;
+
+double blend(double old_rate, double work, double seconds) {
+  if (work <= 0 || seconds < least_seconds) return old_rate;
+  return old_rate * (1 - smoothing) + work / seconds * smoothing;
+}
+
+}  // namespace
+
+Budget next_budget(const Pace& p, bool new_point) {
+  const auto map = static_cast<std::int64_t>(p.map_rate * p.frame_seconds * p.map_share);
+  auto points = static_cast<std::int64_t>(p.attractor_rate * p.frame_seconds * p.attractor_share);
+  if (new_point) points = std::max(points, p.least_points);
+  return {std::max<std::int64_t>(map, 1024), std::max<std::int64_t>(points, 65536)};
+}
+
+void measured(Pace& p, const FrameTimes& done) {
+  p.map_rate = blend(p.map_rate, static_cast<double>(done.pixels), done.map);
+  p.attractor_rate = blend(p.attractor_rate, static_cast<double>(done.points), done.attractor);
+}
