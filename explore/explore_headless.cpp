@@ -9,6 +9,7 @@
 #include "explore/explore_command.h"
 #include "fractal/row_pool.h"
 #include "render/png_file.h"
+#include "render/poster.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ struct Run {
   }
 };
 
+int draw_poster_file(const PosterOptions& o) { return is_map(o) ? draw_map_poster(o) : draw_attractor_poster(o); }
+
 }  // namespace
 
 int run_explore_headless(const ExploreOptions& o) {
@@ -140,6 +143,7 @@ int explore_main(const std::vector<std::string>& args, ExploreWindow window) {
     std::fputs(explore_usage(), stdout);
     return 0;
   }
+  o.start.draw_poster = draw_poster_file;
   if (o.headless) return run_explore_headless(o);
   if (!window) {
     std::fprintf(stderr, "velmorix explore: this build has no window; use --headless\n");

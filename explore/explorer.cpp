@@ -40,6 +40,7 @@ Explorer::Explorer(const Start& start, int width, int height, int threads)
       background_(start.background),
       history_(start.history),
       posters_(start.posters),
+      draw_poster_(start.draw_poster),
       workers_(std::make_unique<Workers>(threads)) {
   canvas_.width = width;
   canvas_.height = height;

@@ -37,6 +37,8 @@ struct Start {
   std::int16_t colours = Blue, background = Black;  // the attractor's
   std::string history;                               // where pins are kept; empty: nowhere
   std::string posters = ".";                         // where s and m write
+  // Draws a poster as render does; where there is none (the page), s and m print the command.
+  int (*draw_poster)(const PosterOptions& o) = nullptr;
 };
 
 struct Budget {
@@ -85,8 +87,7 @@ class Explorer {
   void toggle_pin(int x, int y);
   void step_pins(int by);
   void picture_key(char ch);
-  void write_attractor_poster();
-  void write_map_poster();
+  void write_poster(PosterOptions& o);
   void compose();
   std::string status_text() const;
 
@@ -96,6 +97,7 @@ class Explorer {
   int last_gesture_ = -1, gesture_frame_ = 0, frames_ = 0;
   std::int16_t colours_, background_;
   std::string history_, posters_;
+  int (*draw_poster_)(const PosterOptions& o);
   std::unique_ptr<Workers> workers_;
   MapPane map_;
   AttractorPane attractor_;

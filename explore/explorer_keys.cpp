@@ -108,35 +108,36 @@ void Explorer::key(const KeyPress& k) {
     case ']': step_pins(1); return;
     case 'k': colours_ = static_cast<std::int16_t>(colours_ % 3 + 1); follow_point(); return;
     case 'b': background_ = background_ == Black ? LightGrey : Black; follow_point(); return;
-    case 's': write_attractor_poster(); return;
-    case 'm': write_map_poster(); return;
+    case 's': {
+      PosterOptions o = attractor_.poster();
+      write_poster(o);
+      return;
+    }
+    case 'm': {
+      PosterOptions o;
+      ImageParameters& p = o.picture;
+      p.formula = view_.formula, p.c = view_.c, p.d = view_.d, p.x0 = view_.x0, p.y0 = view_.y0;
+      p.colour_scheme = LyapunovMap;
+      o.amin = view_.amin, o.amax = view_.amax, o.bmin = view_.bmin, o.bmax = view_.bmax;
+      o.width = layout_.map.w, o.height = layout_.map.h;
+      settle_poster(o);
+      write_poster(o);
+      return;
+    }
     default: picture_key(k.ch); return;
   }
 }
 
-void Explorer::write_attractor_poster() {
-  PosterOptions o = attractor_.poster();
-  o.output = free_name(posters_);
+void Explorer::write_poster(PosterOptions& o) {
   o.quiet = true;
-  if (o.output.empty() || draw_attractor_poster(o) != 0) {
-    message_ = "the poster could not be written";
+  if (!draw_poster_) {
+    o.output = "explore.png";
+    output_ += command_of(o) + '\n';
+    message_ = "the command of the poster is printed";
     return;
   }
-  output_ += command_of(o) + '\n';
-  message_ = "wrote " + o.output;
-}
-
-void Explorer::write_map_poster() {
-  PosterOptions o;
-  o.picture.formula = view_.formula, o.picture.c = view_.c, o.picture.d = view_.d;
-  o.picture.x0 = view_.x0, o.picture.y0 = view_.y0;
-  o.picture.colour_scheme = LyapunovMap;
-  o.amin = view_.amin, o.amax = view_.amax, o.bmin = view_.bmin, o.bmax = view_.bmax;
-  o.width = layout_.map.w, o.height = layout_.map.h;
   o.output = free_name(posters_);
-  o.quiet = true;
-  settle_poster(o);
-  if (o.output.empty() || draw_map_poster(o) != 0) {
+  if (o.output.empty() || draw_poster_(o) != 0) {
     message_ = "the poster could not be written";
     return;
   }
