@@ -143,6 +143,8 @@ void Explorer::release(int x, int y) {
   pressed_ = dragging_ = false;
 }
 
+void Explorer::cancel_press() { pressed_ = dragging_ = false; }
+
 void Explorer::right_click(int x, int y) {
   pointer(x, y);
   if (layout_.map.holds(x, y)) wheel(x, y, -4);  // out by two

@@ -59,6 +59,7 @@ class Explorer {
   void pointer(int x, int y);
   void press(int x, int y);
   void release(int x, int y);
+  void cancel_press();  // a second finger: the first one's press is no click and no drag
   void right_click(int x, int y);
   void wheel(int x, int y, double steps);  // negative out
   void pinch(int x, int y, double factor);

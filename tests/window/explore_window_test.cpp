@@ -106,10 +106,12 @@ class ExploreWindow : public ExploreRun {
 }  // namespace
 
 TEST_F(ExploreWindow, TheWheelZoomsADragPansAClickPinsSWritesAPosterAndEscEnds) {
-  start({"--size=800x500", "--posters=" + file("posters"), "--history=" + file("history")});
+  start({"--size=800x500", "--stats", "--posters=" + file("posters"), "--history=" + file("history")});
   std::filesystem::create_directory(file("posters"));
   const std::string id = window();
   ASSERT_FALSE(id.empty()) << file_contents(file("err.txt"));
+  // Its loop is running once it reports its first second.
+  ASSERT_TRUE(within_patience([&] { return file_contents(file("err.txt")).find("frames=") != std::string::npos; }));
   auto printed = [&](int n) { return printed_region(file_contents(file("out.txt")), n); };
   EXPECT_EQ(x("mousemove --window " + id + " 200 240 click 4 click 4 click 4 click 4"), "");
   EXPECT_EQ(x("key --window " + id + " m"), "");
