@@ -64,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE void explore_key(int named, int ch) {
 
 // One frame paced by the clock; the RGBA picture to show.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* explore_frame() {
-  measured(pace, session->frame(next_budget(pace, session->attractor_points() == 0)));
+  measured(pace, session->frame(next_budget(pace, session->attractor_points() == 0, session->exact_share() == 1)));
   const Canvas& c = session->canvas();
   for (std::size_t i = 0, n = static_cast<std::size_t>(c.width) * c.height; i < n; ++i)
     for (int k = 0; k < 3; ++k) rgba[4 * i + k] = c.rgb[3 * i + k];

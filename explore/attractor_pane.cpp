@@ -70,16 +70,31 @@ std::int64_t AttractorPane::work(std::int64_t points, int threads) {
   return steps;
 }
 
+// The tone of a count depends on the count alone: the small ones, nearly all, from a table
+// made by the tone itself, the rest by it directly.
 void AttractorPane::paint(std::vector<std::uint8_t>& rgb) const {
   const int w = options_.width, h = options_.height;
   rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
   if (!shown()) return;
   const double mean = static_cast<double>(drawn_) / (static_cast<double>(w) * h);
   const SmoothTone tone(options_.picture.colour_scheme, options_.picture.background, mean);
-  std::vector<std::uint16_t> row(3 * static_cast<std::size_t>(w));
-  for (int y = 0; y < h; ++y) {
-    tone.row(counts_.data() + static_cast<std::size_t>(y) * w, w, 1, row.data());
-    std::uint8_t* out = rgb.data() + static_cast<std::size_t>(y) * w * 3;
-    for (std::size_t i = 0; i < row.size(); ++i) out[i] = static_cast<std::uint8_t>((row[i] * 255u + 32767u) / 65535u);
+  constexpr std::uint32_t tabled = 4096;
+  std::vector<std::uint32_t> counts(tabled);
+  for (std::uint32_t i = 0; i < tabled; ++i) counts[i] = i;
+  std::vector<std::uint16_t> wide(3 * tabled);
+  tone.row(counts.data(), tabled, 1, wide.data());
+  auto narrow = [](std::uint16_t v) { return static_cast<std::uint8_t>((v * 255u + 32767u) / 65535u); };
+  std::vector<std::uint8_t> table(3 * tabled);
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = narrow(wide[i]);
+  std::uint16_t one[3];
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
+    const std::uint32_t c = counts_[i];
+    std::uint8_t* out = rgb.data() + 3 * i;
+    if (c < tabled) {
+      out[0] = table[3 * c], out[1] = table[3 * c + 1], out[2] = table[3 * c + 2];
+    } else {
+      tone.row(&c, 1, 1, one);
+      out[0] = narrow(one[0]), out[1] = narrow(one[1]), out[2] = narrow(one[2]);
+    }
   }
 }

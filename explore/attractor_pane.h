@@ -9,7 +9,7 @@
 #include "render/orbit_counts.h"
 #include "render/poster_options.h"
 
-constexpr int full_points_a_pixel = 64;  // the budget of a resting point
+constexpr int full_points_a_pixel = 256;  // the budget of a resting point: render's smooth default is 16
 
 class AttractorPane {
  public:

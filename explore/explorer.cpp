@@ -87,6 +87,7 @@ void Explorer::follow_point() {
   have_point_ = true;
   exponent_ = lyapunov_estimate(p.formula, p.a, p.b, p.c, p.d, p.x0, p.y0, 100, 65000);  // as the dialogue
   attractor_.show(p, layout_.attractor.w, layout_.attractor.h);
+  painted_points_ = -1;
 }
 
 void Explorer::remember_view(int gesture) {

@@ -73,6 +73,7 @@ class Explorer {
   bool at_rest() const;           // nothing left to compute: a window may sleep
   std::string take_output();      // lines for stdout (written posters, their commands)
   double exact_share() const { return map_.exact_share(); }
+  bool map_blank() const { return map_.blank(); }
   std::int64_t attractor_points() const { return attractor_.points(); }
   const Layout& layout() const { return layout_; }
   const View& view() const { return view_; }
@@ -113,6 +114,8 @@ class Explorer {
   bool help_ = false, quit_ = false;
   std::string message_, output_;
   Canvas canvas_;
+  std::vector<std::uint8_t> attractor_rgb_;
+  std::int64_t painted_points_ = -1;  // the attractor's points when its pane was last painted
 };
 
 const char* explore_keys_help();  // the help overlay's lines, newline-separated

@@ -69,8 +69,11 @@ void Explorer::compose() {
   for (std::size_t i = 0; i < indices.size(); ++i)
     for (int c = 0; c < 3; ++c) rgb[3 * i + c] = palette[indices[i]][c];
   blit(canvas_, m, rgb);
-  attractor_.paint(rgb);
-  blit(canvas_, layout_.attractor, rgb);
+  if (painted_points_ != attractor_.points() || attractor_rgb_.empty()) {
+    attractor_.paint(attractor_rgb_);
+    painted_points_ = attractor_.points();
+  }
+  blit(canvas_, layout_.attractor, attractor_rgb_);
   if (pinned_ >= 0) {  // a small cross where the pinned point lies, when it is in view
     const Region r{map_.frame().amin, map_.frame().amax, map_.frame().bmin, map_.frame().bmax};
     const double fx = (pins_[pinned_].a - r.amin) / (r.amax - r.amin) * m.w;

@@ -14,9 +14,10 @@ double blend(double old_rate, double work, double seconds) {
 
 }  // namespace
 
-Budget next_budget(const Pace& p, bool new_point) {
+Budget next_budget(const Pace& p, bool new_point, bool map_exact) {
   const auto map = static_cast<std::int64_t>(p.map_rate * p.frame_seconds * p.map_share);
-  auto points = static_cast<std::int64_t>(p.attractor_rate * p.frame_seconds * p.attractor_share);
+  auto points = static_cast<std::int64_t>(p.attractor_rate * p.frame_seconds *
+                                          (map_exact ? p.resting_share * p.resting_frames : p.attractor_share));
   if (new_point) points = std::max(points, p.least_points);
   return {std::max<std::int64_t>(map, 1024), std::max<std::int64_t>(points, 65536)};
 }

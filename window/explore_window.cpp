@@ -131,7 +131,7 @@ int run_explore_window(const ExploreOptions& o) {
     if (!running) break;
     if (!resting || input) {
       drawn = true;
-      const FrameTimes done = explorer.frame(next_budget(pace, explorer.attractor_points() == 0));
+      const FrameTimes done = explorer.frame(next_budget(pace, explorer.attractor_points() == 0, explorer.exact_share() == 1));
       measured(pace, done);
       show(w.window, explorer.canvas());
       ++stats.frames;
