@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   Pace pace;
   const Layout& l = e.layout();
   const int cx = l.map.x + l.map.w * 3 / 5, cy = l.map.y + l.map.h * 2 / 5;
-  while (!e.at_rest()) measured(pace, e.frame(next_budget(pace, e.attractor_points() == 0, e.exact_share() == 1)));
+  while (!e.at_rest()) measured(pace, e.frame(next_budget(pace, e.attractor_points() == 0, e.exact_share() == 1, e.attractor_full())));
   const double map_reference = reference_map_seconds(e, threads);
 
   // A continuous zoom: a wheel step every frame for three seconds.
@@ -52,12 +52,15 @@ int main(int argc, char** argv) {
   double least_exact = 1;
   const auto zoom = Clock::now();
   double map_seconds = 0, attractor_seconds = 0, input_seconds = 0;
+  auto last = Clock::now();
   for (; since(zoom) < 3; ++frames) {
     const auto input = Clock::now();
+    const double frame_seconds = std::chrono::duration<double>(input - last).count();
+    last = input;
     e.wheel(cx, cy, 1);
     input_seconds += since(input);
-    const FrameTimes done = e.frame(next_budget(pace, e.attractor_points() == 0, e.exact_share() == 1));
-    measured(pace, done);
+    const FrameTimes done = e.frame(next_budget(pace, e.attractor_points() == 0, e.exact_share() == 1, e.attractor_full()));
+    measured(pace, done, frames ? frame_seconds : 0);
     map_seconds += done.map, attractor_seconds += done.attractor;
     blank += e.map_blank();
     least_exact = std::min(least_exact, e.exact_share());
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
   double first_million = 0;
   std::int64_t at_million = 0;
   while (!a.attractor_full()) {
-    measured(pace, a.frame(next_budget(pace, a.attractor_points() == 0, a.exact_share() == 1)));
+    measured(pace, a.frame(next_budget(pace, a.attractor_points() == 0, a.exact_share() == 1, a.attractor_full())));
     if (first_million == 0 && a.attractor_points() >= 1'000'000) first_million = since(point), at_million = a.attractor_points();
   }
   const double densify_seconds = since(point) - first_million;

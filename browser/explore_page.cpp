@@ -41,6 +41,8 @@ EMSCRIPTEN_KEEPALIVE const char* explore_start(int w, int h, const char* options
   session.reset();
   session = std::make_unique<Explorer>(o.start, o.width, o.height, 1);
   pace = Pace{};
+  pace.frame_seconds = 1.0 / 24;  // one thread: fewer, fuller frames, still above the 20 aimed at
+  pace.map_share = 0.9;           // and the map first, the attractor growing slower meanwhile
   rgba.assign(static_cast<std::size_t>(o.width) * o.height * 4, 255);
   return give("");
 }
@@ -62,9 +64,11 @@ EMSCRIPTEN_KEEPALIVE void explore_key(int named, int ch) {
   session->key({keys[named], static_cast<char>(ch)});
 }
 
-// One frame paced by the clock; the RGBA picture to show.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* explore_frame() {
-  measured(pace, session->frame(next_budget(pace, session->attractor_points() == 0, session->exact_share() == 1)));
+// One frame paced by the clock, `since` ms after the last began (0: after a pause); the RGBA
+// picture to show.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* explore_frame(double since) {
+  measured(pace, session->frame(next_budget(pace, session->attractor_points() == 0, session->exact_share() == 1, session->attractor_full())),
+           since / 1000);
   const Canvas& c = session->canvas();
   for (std::size_t i = 0, n = static_cast<std::size_t>(c.width) * c.height; i < n; ++i)
     for (int k = 0; k < 3; ++k) rgba[4 * i + k] = c.rgb[3 * i + k];

@@ -119,6 +119,7 @@ int run_explore_window(const ExploreOptions& o) {
   Stats stats;
   int mx = width / 4, my = height / 2;
   bool drawn = false;
+  Uint64 last_frame = SDL_GetPerformanceCounter();
   for (bool running = true; running;) {
     SDL_Event ev;
     const bool resting = explorer.at_rest() && drawn;
@@ -131,9 +132,11 @@ int run_explore_window(const ExploreOptions& o) {
     if (!running) break;
     if (!resting || input) {
       drawn = true;
-      const FrameTimes done = explorer.frame(next_budget(pace, explorer.attractor_points() == 0, explorer.exact_share() == 1));
-      measured(pace, done);
+      const FrameTimes done = explorer.frame(next_budget(pace, explorer.attractor_points() == 0, explorer.exact_share() == 1, explorer.attractor_full()));
       show(w.window, explorer.canvas());
+      const Uint64 now = SDL_GetPerformanceCounter();
+      measured(pace, done, resting ? 0 : static_cast<double>(now - last_frame) / SDL_GetPerformanceFrequency());
+      last_frame = now;
       ++stats.frames;
     }
     const std::string out = explorer.take_output();
