@@ -19,6 +19,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+long resident_kb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * 4;
+}
+
 double reference_map_seconds(const Explorer& e, int threads) {
   const Layout& l = e.layout();
   const View& v = e.view();
@@ -98,6 +107,17 @@ int main(int argc, char** argv) {
   }
   const double whole_rate = total / since(whole);
 
+  // Memory over a long session: zooms in and out, drags and pins, a thousand frames.
+  const long before_kb = resident_kb();
+  for (int i = 0; i < 1000; ++i) {
+    const int x = l.map.x + 100 + (i * 37) % (l.map.w - 200), y = l.map.y + 100 + (i * 53) % (l.map.h - 200);
+    if (i % 50 == 0) a.press(x, y), a.release(x, y);
+    a.wheel(x, y, (i / 20) % 2 ? -1 : 1);
+    a.press(x, y), a.pointer(x + 3, y + 4), a.pointer(x + 9, y + 2), a.release(x + 9, y + 2);
+    a.frame({20000, 100000});
+  }
+  const long after_kb = resident_kb();
+
   std::printf("explore at %dx%d on %d threads (map pane %dx%d, attractor pane %dx%d)\n", w, h, threads, l.map.w,
               l.map.h, l.attractor.w, l.attractor.h);
   std::printf("reference: the whole pane's map through the row pool    %.3f s (%.1f M pixels/s)\n", map_reference,
@@ -111,5 +131,7 @@ int main(int argc, char** argv) {
   std::printf("attractor: first million points after %.1f ms; then %.2f G points/s until its %lld (render's one call: %.2f G points/s, ratio %.2f)\n",
               1000 * first_million, densify_rate / 1e9, static_cast<long long>(total), whole_rate / 1e9,
               densify_rate / whole_rate);
+  std::printf("memory: %ld MB resident after the first frames, %ld MB after a thousand more of zooms, drags and pins\n",
+              before_kb / 1024, after_kb / 1024);
   return 0;
 }

@@ -24,7 +24,7 @@ void fit_window(ImageParameters& p, int w, int h) {
     xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
   }
   const double ex = xmax - xmin, ey = ymax - ymin;
-  if (!(std::isfinite(ex) && std::isfinite(ey)) || ex < 1e-9 || ey < 1e-9) {
+  if (!(std::isfinite(ex) && std::isfinite(ey)) || ex < 1e-6 || ey < 1e-6) {
     const FormulaDefaults& f = formula_defaults(p.formula);
     p.xmin = f.xmin, p.xmax = f.xmax, p.ymin = f.ymin, p.ymax = f.ymax;
     return;
