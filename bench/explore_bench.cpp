@@ -41,6 +41,30 @@ double reference_map_seconds(const Explorer& e, int threads) {
   return since(start);
 }
 
+// render's way: the same number of points in one call.
+double render_points_rate(const Layout& l, std::int64_t total, int threads) {
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(l.attractor.w) * l.attractor.h, 0);
+  const auto whole = Clock::now();
+  OrbitPlan plan{Standard, -0.966918, 2.879879, 0.765145, 0.744728, 0.1, 0.1, -2, 2, -2, 2,
+                 l.attractor.w, l.attractor.h, total, 4096};
+  count_orbits(plan, 0, plan.orbits, threads, counts.data(), nullptr);
+  return total / since(whole);
+}
+
+// Memory over a long session: zooms in and out, drags and pins, a thousand frames.
+void long_session(Explorer& a, long& before_kb, long& after_kb) {
+  const Layout& l = a.layout();
+  before_kb = resident_kb();
+  for (int i = 0; i < 1000; ++i) {
+    const int x = l.map.x + 100 + (i * 37) % (l.map.w - 200), y = l.map.y + 100 + (i * 53) % (l.map.h - 200);
+    if (i % 50 == 0) a.press(x, y), a.release(x, y);
+    a.wheel(x, y, (i / 20) % 2 ? -1 : 1);
+    a.press(x, y), a.pointer(x + 3, y + 4), a.pointer(x + 9, y + 2), a.release(x + 9, y + 2);
+    a.frame({20000, 100000});
+  }
+  after_kb = resident_kb();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,27 +120,10 @@ int main(int argc, char** argv) {
   }
   const double densify_seconds = since(point) - first_million;
   const double densify_rate = (a.attractor_points() - at_million) / densify_seconds;
-  // render's way: the same plan's orbits in one call.
-  std::vector<std::uint32_t> counts(static_cast<std::size_t>(l.attractor.w) * l.attractor.h, 0);
-  const auto whole = Clock::now();
   const std::int64_t total = a.attractor_points();
-  {
-    OrbitPlan plan{Standard, -0.966918, 2.879879, 0.765145, 0.744728, 0.1, 0.1, -2, 2, -2, 2,
-                   l.attractor.w, l.attractor.h, total, 4096};
-    count_orbits(plan, 0, plan.orbits, threads, counts.data(), nullptr);
-  }
-  const double whole_rate = total / since(whole);
-
-  // Memory over a long session: zooms in and out, drags and pins, a thousand frames.
-  const long before_kb = resident_kb();
-  for (int i = 0; i < 1000; ++i) {
-    const int x = l.map.x + 100 + (i * 37) % (l.map.w - 200), y = l.map.y + 100 + (i * 53) % (l.map.h - 200);
-    if (i % 50 == 0) a.press(x, y), a.release(x, y);
-    a.wheel(x, y, (i / 20) % 2 ? -1 : 1);
-    a.press(x, y), a.pointer(x + 3, y + 4), a.pointer(x + 9, y + 2), a.release(x + 9, y + 2);
-    a.frame({20000, 100000});
-  }
-  const long after_kb = resident_kb();
+  const double whole_rate = render_points_rate(l, total, threads);
+  long before_kb = 0, after_kb = 0;
+  long_session(a, before_kb, after_kb);
 
   std::printf("explore at %dx%d on %d threads (map pane %dx%d, attractor pane %dx%d)\n", w, h, threads, l.map.w,
               l.map.h, l.attractor.w, l.attractor.h);
