@@ -92,9 +92,17 @@ struct Run {
           frame();
         }
         return true;
-      case EventKind::Idle:
-        for (long i = 0; i < std::lround(v[0] * frames_a_second / 1000); ++i) frame();
+      case EventKind::Idle: {
+        const long frames = std::lround(v[0] * frames_a_second / 1000);
+        for (long i = 0; i < frames; ++i) {
+          if (explorer.at_rest() && !o.stats) {  // the rest would repeat this frame: only time passes
+            explorer.pass_frames(static_cast<int>(std::min<long>(frames - i, 1 << 30)));
+            break;
+          }
+          frame();
+        }
         return true;
+      }
       case EventKind::Dump: return dump();
       case EventKind::Press: explorer.key(e.key); break;
     }

@@ -66,6 +66,7 @@ class Explorer {
   void key(const KeyPress& k);
 
   FrameTimes frame(const Budget& budget);  // the budget's work, then the canvas
+  void pass_frames(int n) { frames_ += n; }  // frames at rest, the same as the last: only their time
   bool attractor_full() const { return attractor_.full(); }
   const Canvas& canvas() const { return canvas_; }
   std::string describe() const;  // each pane's rectangle and what it shows, a line each
