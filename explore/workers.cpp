@@ -1,5 +1,7 @@
 #include "explore/workers.h"
 
+// Every worker takes part in every run that wakes them, so that none is left from one run to
+// take indices of the next.
 Workers::Workers(int threads) {
   for (int t = 1; t < threads; ++t) threads_.emplace_back([this] { loop(); });
 }
@@ -13,8 +15,8 @@ Workers::~Workers() {
   for (std::thread& t : threads_) t.join();
 }
 
-void Workers::drain() {
-  for (int i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1)) (*task_)(i);
+void Workers::drain(const std::function<void(int)>& task, int count) {
+  for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) task(i);
 }
 
 void Workers::loop() {
@@ -24,26 +26,31 @@ void Workers::loop() {
     wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
     if (quit_) return;
     seen = generation_;
-    ++busy_;
+    const std::function<void(int)>* task = task_;
+    const int count = count_;
     lock.unlock();
-    drain();
+    drain(*task, count);
     lock.lock();
-    if (--busy_ == 0) done_.notify_all();
+    if (++finished_ == static_cast<int>(threads_.size())) done_.notify_all();
   }
 }
 
 void Workers::run(int count, const std::function<void(int)>& task) {
   if (count <= 0) return;
+  if (threads_.empty() || count == 1) {
+    for (int i = 0; i < count; ++i) task(i);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     task_ = &task;
     count_ = count;
     next_.store(0);
+    finished_ = 0;
     ++generation_;
   }
-  if (!threads_.empty() && count > 1) wake_.notify_all();
-  drain();
+  wake_.notify_all();
+  drain(task, count);
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
-  task_ = nullptr;
+  done_.wait(lock, [&] { return finished_ == static_cast<int>(threads_.size()); });
 }

@@ -20,13 +20,13 @@ class Workers {
 
  private:
   void loop();
-  void drain();
+  void drain(const std::function<void(int)>& task, int count);
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   const std::function<void(int)>* task_ = nullptr;
-  int count_ = 0, busy_ = 0;
+  int count_ = 0, finished_ = 0;  // of this run; the workers done with it
   long generation_ = 0;
   std::atomic<int> next_{0};
   bool quit_ = false;

@@ -47,11 +47,19 @@ TEST_F(ExploreRun, PostersOfThePinAndTheMapAreThePanesAndTheirPrintedCommandsDra
   std::filesystem::create_directory(file("keep"));
   const std::string printed =
       program_output({"explore", "--headless", "--dump=" + file("keep"), "--size=300x180", "--region=-1,-0.9,2.83,2.93",
-                      "--posters=" + file("posters"), "--history=" + file("state/history"),
+                      "--posters=" + file("posters"), "--history=" + file("state/velmorix/history"),
                       "--events=<click 60,60><idle 1000>s<click 60,60>m<dump>"});
-  const std::string pin = file_contents(file("state/history"));
+  const std::string pin = file_contents(file("state/velmorix/history"));
   EXPECT_EQ(pin.rfind("--formula=standard --a=", 0), 0u) << pin;
   EXPECT_NE(pin.find(" --window="), std::string::npos) << pin;
+  // render --last reaches the pin where automatic mode keeps its pictures.
+  ::setenv("XDG_STATE_HOME", file("state").c_str(), 1);
+  const RunResult last = run_velmorix({"render", "--quiet", "--last", "--size=64x48", "-o", file("last.png")});
+  ::unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(last.exit_code, 0) << last.stderr_text;
+  std::string parameters, error;
+  ASSERT_TRUE(read_png_parameters(file("last.png"), parameters, error)) << error;
+  EXPECT_EQ(parameters.rfind(pin.substr(0, pin.find(" --colours")), 0), 0u) << parameters;
   const std::string text = description("keep", 1);
   const Picture shown = dump("keep", 1);
   std::istringstream commands(printed);
