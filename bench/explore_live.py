@@ -38,11 +38,11 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def window(cores):
+def window(cores, extra=()):
     server, display = own_display("1920x1080x24")
     env = dict(os.environ, DISPLAY=display)
     work = tempfile.mkdtemp(prefix="velmorix-explore-live-")
-    command = [os.path.join(NATIVE, "velmorix"), "explore", "--stats", "--history=", "--posters=" + work]
+    command = [os.path.join(NATIVE, "velmorix"), "explore", "--stats", "--history=", "--posters=" + work] + list(extra)
     if cores:
         command = ["taskset", "-c", cores] + command
     err = open(os.path.join(work, "stats"), "w+")
@@ -67,9 +67,9 @@ def window(cores):
         share = (cpu_seconds(program.pid) - c0) / (time.monotonic() - t0)
         frames = [int(l.split()[0].split("=")[1]) for l in during]
         exact = [l.split()[1] for l in during]
-        print("window 1920x1080 on %s: %s frames a second while zooming (least %d), exact shares %s; "
+        print("window 1920x1080 on %s%s: %s frames a second while zooming (least %d), exact shares %s; "
               "at rest within %.1f s (the stats' second included); CPU at rest %.2f%% of a core"
-              % ("cores " + cores if cores else "all cores", frames, min(frames) if frames else 0, exact, rested,
+              % ("cores " + cores if cores else "all cores", " ".join(extra), frames, min(frames) if frames else 0, exact, rested,
                  100 * share))
     finally:
         program.terminate()

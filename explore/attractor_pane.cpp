@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int probe_steps = 20000;
+constexpr std::int64_t points_an_orbit = 4096;
 constexpr double margin = 0.04;  // of the orbit's extent, each side
 constexpr double screen_aspect = 4.0 / 3.0;  // the shape render widens a window from
 
@@ -45,8 +46,10 @@ void AttractorPane::show(const ImageParameters& picture, int w, int h) {
   options_.look = Look::Smooth;
   options_.points = std::int64_t{w} * h * full_points_a_pixel;
   options_.points_given = true;
+  // Short orbits, so that even a new point's first frame spreads over the threads.
+  options_.orbits = static_cast<int>(std::clamp<std::int64_t>(options_.points / points_an_orbit, 1, 1 << 24));
+  options_.orbits_given = true;
   settle_poster(options_);
-  options_.orbits_given = true;  // settled as render settles it, and then said in its line
   const ImageParameters& p = options_.picture;
   plan_ = {p.formula, p.a, p.b, p.c, p.d, p.x0, p.y0, options_.view_xmin, options_.view_xmax, options_.view_ymin,
            options_.view_ymax, w, h, options_.points, options_.orbits};

@@ -6,7 +6,7 @@
 #include "explore/explorer.h"
 
 struct Pace {
-  double frame_seconds = 1.0 / 32;  // a little under the 30 a second aimed at
+  double frame_seconds = 1.0 / 36;  // under the 30 a second aimed at, for the frames that take longer
   double map_share = 0.75;                      // of the work of a moving map's frame; the attractor the rest
   double work_share = 0.85;                     // of what a frame leaves after the rest
   double map_rate = 2e6, attractor_rate = 2e7;  // pixels and points a second, first guesses
