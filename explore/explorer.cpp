@@ -168,7 +168,7 @@ void Explorer::pinch(int x, int y, double factor) {
 void Explorer::zoom_at(int x, int y, double factor) {
   View next = view_;
   std::string why;
-  zoom_view(next, layout_.map.w, layout_.map.h, x - layout_.map.x + 0.5, y - layout_.map.y + 0.5, factor, why);
+  zoom_view(next, layout_.map.w, layout_.map.h, x - layout_.map.x, y - layout_.map.y, factor, why);
   change_view(next, why);
   follow_point();
 }

@@ -120,3 +120,31 @@ TEST_F(ExploreRun, AZoomPastWhatDoublesTellApartStopsAndSaysWhy) {
   EXPECT_EQ(pane_line(first, "map").options, pane_line(description("deep", 2), "map").options) << "it stopped";
   EXPECT_NE(description("deep", 2).find("zoom limit: doubles cannot tell these pixels apart"), std::string::npos);
 }
+
+TEST_F(ExploreRun, KeysChangeTheFormulaTheConstantsAndTheViewAndBackspaceGoesBack) {
+  const struct {
+    const char* events;
+    const char* holds;     // in the map's line
+    double region[4];      // the region it shows, to rounding
+  } cases[] = {
+      {"2", "--formula=alpha --c=0.957945 ", {-3, 3, -3, 3}},
+      {"1CCd", "--formula=standard --c=0.785145 --d=0.734728 ", {-3, 3, -3, 3}},
+      {"<wheel 80,90,4><idle 800><Home>", "", {-3, 3, -3, 3}},
+      {"<wheel 80,90,4><idle 800><drag 80,90,100,90><Backspace>", "", {-1.5, 1.5, -1.5, 1.5}},
+      {"<rclick 80,90>", "", {-6, 6, -6, 6}},
+      {"+<Backspace>", "", {-3, 3, -3, 3}},
+      {"+<Right>", "", {-1.5 + 0.375, 1.5 + 0.375, -1.5, 1.5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.events);
+    const std::string name = "keys" + std::to_string(&c - cases);
+    const RunResult run = explore(name, {"--size=320x200", std::string("--events=<move 80,90>") + c.events + "<dump>"});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    const std::string text = description(name, 1);
+    const std::string map = text.substr(0, text.find('\n'));
+    EXPECT_NE(map.find(c.holds), std::string::npos) << map;
+    double r[4] = {};
+    ASSERT_EQ(std::sscanf(map.c_str() + map.find("--region=") + 9, "%lf,%lf,%lf,%lf", &r[0], &r[1], &r[2], &r[3]), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], c.region[i], 1e-12) << map;
+  }
+}
