@@ -78,10 +78,11 @@ def window(cores, extra=()):
         server.wait()
 
 
-def page():
+def page(isolated):
     import cdp
-    handler = functools.partial(type("Quiet", (http.server.SimpleHTTPRequestHandler,),
-                                     {"log_message": lambda *a: None}), directory=os.path.join(WEB, "page"))
+    import explore_page_test
+    handler = functools.partial(explore_page_test.Isolated if isolated else explore_page_test.Quiet,
+                                directory=os.path.join(WEB, "page"))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     work = tempfile.mkdtemp(prefix="velmorix-explore-page-")
@@ -100,9 +101,10 @@ def page():
         rate = (browser.evaluate("atlas.frames") - start_frames) / (time.monotonic() - start)
         moved = time.monotonic()
         browser.wait_for("atlas.describe().includes('exact=1')", 60)
-        print("page 1280x720, one thread (cross-origin isolated: %s): %.1f frames a second while zooming; "
+        threads = browser.evaluate("atlas.threads")
+        print("page 1280x720, %d thread(s) (cross-origin isolated: %s): %.1f frames a second while zooming; "
               "exact %.2f s after the last move, against %.2f s for the whole map from nothing at the start"
-              % (isolated, rate, time.monotonic() - moved, whole))
+              % (threads, isolated, rate, time.monotonic() - moved, whole))
     finally:
         browser.close()
         server.shutdown()
@@ -113,5 +115,6 @@ if "--page" not in sys.argv:
     window(None)
     window("0,1")
 if WEB:
-    page()
+    page(False)
+    page(True)
 print("load average after:", open("/proc/loadavg").read().split()[:3])

@@ -2,7 +2,9 @@
 // from its events and its animation frames; the picture goes back as RGBA for a canvas.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ std::unique_ptr<Explorer> session;
 Pace pace;
 std::vector<std::uint8_t> rgba;
 std::string text;  // what the last call gave the page
+int threads_used = 1;
 
 const char* give(std::string s) {
   text = std::move(s);
@@ -39,10 +42,18 @@ EMSCRIPTEN_KEEPALIVE const char* explore_start(int w, int h, const char* options
   std::string error;
   if (!parse_explore_options(args, o, error)) return give(error);
   session.reset();
-  session = std::make_unique<Explorer>(o.start, o.width, o.height, 1);
+#ifdef VELMORIX_EXPLORE_THREADS
+  const int threads = std::max(1, std::min(16, static_cast<int>(std::thread::hardware_concurrency())));
+#else
+  const int threads = 1;  // a page not cross-origin isolated has no shared memory
+#endif
+  threads_used = threads;
+  session = std::make_unique<Explorer>(o.start, o.width, o.height, threads);
   pace = Pace{};
-  pace.frame_seconds = 1.0 / 24;  // one thread: fewer, fuller frames, still above the 20 aimed at
-  pace.map_share = 0.9;           // and the map first, the attractor growing slower meanwhile
+  if (threads == 1) {
+    pace.frame_seconds = 1.0 / 24;  // fewer, fuller frames, still above the 20 aimed at
+    pace.map_share = 0.9;           // and the map first, the attractor growing slower meanwhile
+  }
   rgba.assign(static_cast<std::size_t>(o.width) * o.height * 4, 255);
   return give("");
 }
@@ -75,6 +86,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* explore_frame(double since) {
   return rgba.data();
 }
 
+EMSCRIPTEN_KEEPALIVE int explore_threads() { return threads_used; }
 EMSCRIPTEN_KEEPALIVE int explore_at_rest() { return session->at_rest(); }
 EMSCRIPTEN_KEEPALIVE int explore_ended() { return session->quit(); }
 EMSCRIPTEN_KEEPALIVE double explore_exact() { return session->exact_share(); }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The atlas's page in headless Chromium: the wheel zooms, a drag pans, a click pins, a pinch of
 two touches zooms and a tap unpins, s prints a render command that the native build draws, the
-map comes to rest exact, and Esc ends it.
+map comes to rest exact, and Esc ends it; served plain (one thread) and cross-origin isolated
+(threads).
 Usage: explore_page_test.py NATIVE_BUILD WEB_BUILD"""
 import functools
 import http.server
@@ -25,6 +26,14 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Isolated(Quiet):
+    """The headers under which a page may share memory with its workers."""
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+
+
 def region(describe):
     line = next(l for l in describe.split("\n") if l.startswith("map "))
     word = next(w for w in line.split() if w.startswith("--region="))
@@ -32,6 +41,9 @@ def region(describe):
 
 
 class ExplorePage(unittest.TestCase):
+    handler = Quiet
+    threaded = False
+
     @classmethod
     def setUpClass(cls):
         cls.reason = None
@@ -47,7 +59,7 @@ class ExplorePage(unittest.TestCase):
             cls.reason = "no web build in " + WEB
         if cls.reason:
             return
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=PAGE))
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(cls.handler, directory=PAGE))
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.base = "http://127.0.0.1:%d/explore.html" % cls.server.server_address[1]
 
@@ -81,6 +93,7 @@ class ExplorePage(unittest.TestCase):
         b = self.browser
         b.call("Page.navigate", url=self.base + "?size=800x500")
         self.assertTrue(b.wait_for("window.atlas && atlas.ready && atlas.frames > 1", 60))
+        self.assertEqual(b.evaluate("atlas.threads > 1"), self.threaded)
         self.settle()
         start = region(self.describe())
         for _ in range(4):
@@ -128,6 +141,11 @@ class ExplorePage(unittest.TestCase):
 
         b.key("Escape", "Escape", vk=27)
         self.assertTrue(b.wait_for("atlas.ended", 30))
+
+
+class ExplorePageIsolated(ExplorePage):
+    handler = Isolated
+    threaded = True
 
 
 if __name__ == "__main__":
