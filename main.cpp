@@ -15,7 +15,9 @@ constexpr BackendChoice backends{make_headless_backend, make_browser_backend};
 #include "win32/win32.h"
 constexpr BackendChoice backends{make_headless_backend, make_win32_backend};
 #else
+#include "explore/explore_command.h"
 #include "render/render_command.h"
+#include "window/explore_window.h"
 #include "window/window.h"
 constexpr BackendChoice backends{make_headless_backend, make_window_backend};
 #endif
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   }
 #elif !defined(__EMSCRIPTEN__)
   if (argc > 1 && std::strcmp(argv[1], "render") == 0) return render_main({argv + 2, argv + argc});
+  if (argc > 1 && std::strcmp(argv[1], "explore") == 0) return explore_main({argv + 2, argv + argc}, run_explore_window);
 #endif
   std::exit(velmorix_main(argc, argv, backends));
 }

@@ -68,8 +68,8 @@ void add_grids(const SharedCounts& shared, const std::vector<std::unique_ptr<Vis
 
 // Adds without wrapping past the largest count.
 void add_shared(std::uint32_t& count, std::uint32_t n) {
-  std::atomic_ref<std::uint32_t> shared(count);
-  if (shared.fetch_add(n, std::memory_order_relaxed) > top - n) shared.store(top, std::memory_order_relaxed);
+  // The builtins, as the page's C++ library has no std::atomic_ref.
+  if (__atomic_fetch_add(&count, n, __ATOMIC_RELAXED) > top - n) __atomic_store_n(&count, top, __ATOMIC_RELAXED);
 }
 
 class Visits {
