@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_tables.h"
+#include "host/key_tables.h"
 
 // As in the window: Pause holds the program until the next key, which is swallowed; the
 // pace keys never reach the program; a key's text counts only without Ctrl and Alt.

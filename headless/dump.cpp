@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "host/cp437.h"
 #include "platform/machine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // shares.
 #include <memory>
 
-#include "platform/windowed_backend.h"
+#include "host/windowed_backend.h"
 #include "win32/clock.h"
 #include "win32/speaker.h"
 #include "win32/termination.h"

@@ -1,9 +1,9 @@
 // Key presses, typed characters, Pause and the mouse buttons.
 #include "win32/input.h"
 
-#include "platform/cp437.h"
-#include "platform/key_tables.h"
-#include "platform/scan_codes.h"
+#include "host/cp437.h"
+#include "host/key_tables.h"
+#include "host/scan_codes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // window's thread. Only for the Windows back end.
 #include "win32/windows_host.h"
 
-#include "platform/window_link.h"
+#include "host/window_link.h"
 
 enum class InputAction { None, ToggleFullscreen, Unhandled };
 

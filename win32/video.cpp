@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/frame_feed.h"
+#include "host/frame_feed.h"
 #include "win32/clock.h"
 #include "win32/input.h"
 #include "win32/saver_window.h"

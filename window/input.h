@@ -3,7 +3,7 @@
 // window's thread. Only for the window back end.
 #include <SDL.h>
 
-#include "platform/window_link.h"
+#include "host/window_link.h"
 
 enum class InputAction { None, ToggleFullscreen };
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_tables.h"
+#include "host/key_tables.h"
 
 // The key's own code with these modifiers; none for keys whose character comes as typed text.
 DosKey dos_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers);

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/frame_feed.h"
+#include "host/frame_feed.h"
 #include "window/termination.h"
 #include "window/foreign.h"
 #include "window/input.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/cp437.h"
+#include "host/cp437.h"
 
 // Columns first to last of a row, as the PC shows them.
 inline std::string row_text(int row, int first = 1, int last = console_columns) {

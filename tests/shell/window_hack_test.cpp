@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/monitor.h"
+#include "host/monitor.h"
 #include "tests/shell/window_hack_x11.h"
 #include "tests/shell/window_run.h"
 #include "tests/support.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/video.h"
-#include "platform/monitor.h"
+#include "host/monitor.h"
 #include "tests/shell/window_run.h"
 #include "tests/support.h"
 

@@ -31,7 +31,7 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 #include "window/window.h"
-#include "platform/monitor.h"
+#include "host/monitor.h"
 #include "tests/own_display.h"
 #include "tests/window/window_test_close.h"
 #include "tests/support.h"

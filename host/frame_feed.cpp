@@ -1,5 +1,5 @@
 // When the window asks the program for a copy of the screen, and what it redraws of it.
-#include "platform/frame_feed.h"
+#include "host/frame_feed.h"
 
 #include <algorithm>
 #include <utility>

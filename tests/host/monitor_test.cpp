@@ -7,7 +7,7 @@
 
 #include "platform/machine.h"
 #include "platform/video.h"
-#include "platform/monitor.h"
+#include "host/monitor.h"
 #include "tests/support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Set 1 make codes to HID usages: one table for plain codes, a short list for the extended ones.
-#include "platform/scan_codes.h"
+#include "host/scan_codes.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
 // Drawing the adapter's picture as a VGA shows it, and fitting it into the window.
-#include "platform/monitor.h"
+#include "host/monitor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_feed.h"
+#include "host/frame_feed.h"
 
 namespace {
 

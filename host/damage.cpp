@@ -1,5 +1,5 @@
 // Finding the changed parts of a screen, and drawing only those.
-#include "platform/damage.h"
+#include "host/damage.h"
 
 #include <algorithm>
 #include <cstring>

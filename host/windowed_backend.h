@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/window_link.h"
+#include "host/window_link.h"
 
 // What the host gives: the window's thread, the speaker and a steady clock.
 struct WindowHost {

@@ -1,6 +1,6 @@
 // The program's side of a windowed back end: the codes the window typed, waits that the window
 // cuts short, and its copies of the screen, taken whenever the program looks.
-#include "platform/windowed_backend.h"
+#include "host/windowed_backend.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,7 +13,7 @@
 
 #include "platform/governor.h"
 #include "platform/machine.h"
-#include "platform/pace_span.h"
+#include "host/pace_span.h"
 #include "platform/program.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitor.h"
+#include "host/monitor.h"
 
 struct WindowLink {
   // Fixed before the window's thread starts.

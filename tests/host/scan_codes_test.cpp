@@ -2,8 +2,8 @@
 // there the codes a PC's keyboard BIOS gives.
 #include <gtest/gtest.h>
 
-#include "platform/key_tables.h"
-#include "platform/scan_codes.h"
+#include "host/key_tables.h"
+#include "host/scan_codes.h"
 
 namespace {
 

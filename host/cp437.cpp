@@ -1,5 +1,5 @@
 // Code page 437 as the VGA font draws it, 00h shown as a blank.
-#include "platform/cp437.h"
+#include "host/cp437.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/monitor.h"
+#include "host/monitor.h"
 
 struct FrameRect {
   int x = 0, y = 0, width = 0, height = 0;

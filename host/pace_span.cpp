@@ -1,4 +1,4 @@
-#include "platform/pace_span.h"
+#include "host/pace_span.h"
 
 double PaceSpan::seconds_ahead(long tests, long pace, double now, double slack) {
   if (pace != pace_) {

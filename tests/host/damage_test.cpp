@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/damage.h"
+#include "host/damage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The key tables: USB HID usages to PC codes, by modifier.
-#include "platform/key_tables.h"
+#include "host/key_tables.h"
 
 #include <iterator>
 
-#include "platform/cp437.h"
+#include "host/cp437.h"
 #include "platform/keyboard.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/damage.h"
-#include "platform/monitor.h"
-#include "platform/window_link.h"
+#include "host/damage.h"
+#include "host/monitor.h"
+#include "host/window_link.h"
 
 class FrameFeed {
  public:

@@ -2,7 +2,7 @@
 #include <SDL2/SDL_scancode.h>
 #include <gtest/gtest.h>
 
-#include "platform/key_tables.h"
+#include "host/key_tables.h"
 
 namespace {
 
