@@ -1,13 +1,16 @@
 #pragma once
 // The meeting point of the program's thread and the window's thread. The window's thread owns
 // everything of the host's window; the program's thread owns the machine and hands copies of
-// the screen over. For platform/ and the back ends only.
+// the screen over. The methods hold the locking rules of the window's side. For the back ends
+// only.
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/key_rules.h"
 #include "host/monitor.h"
 
 struct WindowLink {
@@ -41,6 +44,16 @@ struct WindowLink {
   std::atomic<bool> mouse_cursor{false};  // the driver's cursor is showing
   std::atomic<int> buttons_down{0};       // bit 0 left, bit 1 right
   std::atomic<int> buttons_pressed{0};    // pressed since the program last asked
+
+  // The window's thread. Once, when the window has opened or failed (an empty `failure` is
+  // "opened").
+  void report_open(bool opened, const std::string& failure);
+  // A key press through the host's rules, its code to the program unless they take it; true
+  // when the window should switch full screen. `text_follows` says whether the typed text that
+  // follows is the key's character.
+  bool press_key(const HostKey& key, bool& text_follows);
+  void type_text(std::string_view utf8);  // to the program, unless Pause holds it
+  void mouse_button(int bit, bool down);  // bit 1 left, 2 right
 
   // With the mutex held: tell the program there is something for it.
   void raise() {

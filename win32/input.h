@@ -4,6 +4,7 @@
 #include "win32/windows_host.h"
 
 #include "host/window_link.h"
+#include "win32/keys.h"
 
 enum class InputAction { None, ToggleFullscreen, Unhandled };
 
@@ -16,5 +17,5 @@ class Input {
   InputAction key_down(WPARAM wparam, LPARAM lparam, WindowLink& link);
   void text(wchar_t unit, WindowLink& link);
   bool text_allowed_ = true;  // the character that follows a key press is the key's own
-  wchar_t high_surrogate_ = 0;
+  Utf16Joiner utf16_;
 };

@@ -12,8 +12,6 @@ class Input {
   InputAction handle(const SDL_Event& event, WindowLink& link);
 
  private:
-  InputAction key_down(const SDL_KeyboardEvent& key, WindowLink& link);
-  void text(const char* utf8, WindowLink& link);
   // Whether the text that follows a key press is the key's character; X11 delivers a key's
   // text right after its press, before its release.
   bool text_allowed_ = true;
