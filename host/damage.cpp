@@ -16,14 +16,14 @@ bool same_look(const ScreenState& a, const ScreenState& b) {
 
 }  // namespace
 
-std::vector<FrameRect> screen_damage(const ScreenState& before, const ScreenState& after) {
+std::vector<ScreenRect> screen_damage(const ScreenState& before, const ScreenState& after) {
   if (!same_look(before, after)) {
     if (before == after) return {};
     Size size = frame_size(after);
     return {{0, 0, size.width, size.height}};
   }
   // Tiles, joined along each band: an orbit's new points lie scattered over the whole picture.
-  std::vector<FrameRect> damage;
+  std::vector<ScreenRect> damage;
   int width = after.width;
   std::vector<bool> changed((width + tile_columns - 1) / tile_columns);
   for (int top = 0; top < after.height; top += band_rows) {
@@ -56,11 +56,11 @@ std::vector<FrameRect> screen_damage(const ScreenState& before, const ScreenStat
   return damage;
 }
 
-void draw_graphics_rects(const ScreenState& state, const std::vector<FrameRect>& rects, std::uint32_t* pixels,
+void draw_graphics_rects(const ScreenState& state, const std::vector<ScreenRect>& rects, std::uint32_t* pixels,
                          int pitch) {
   std::uint32_t palette[256];
   dac_colours(state, palette);
-  for (const FrameRect& rect : rects)
+  for (const ScreenRect& rect : rects)
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
       const std::uint8_t* source = state.pixels.data() + static_cast<std::size_t>(y) * state.width;
       std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
@@ -68,8 +68,8 @@ void draw_graphics_rects(const ScreenState& state, const std::vector<FrameRect>&
     }
 }
 
-std::vector<FrameRect> blink_damage(const ScreenState& state, Blink before, Blink after) {
-  std::vector<FrameRect> damage;
+std::vector<ScreenRect> blink_damage(const ScreenState& state, Blink before, Blink after) {
+  std::vector<ScreenRect> damage;
   if (state.graphics || state.mode == 0x12) return damage;
   // A run of blinking cells along a row is one rectangle.
   if (before.text_on != after.text_on)
@@ -88,9 +88,9 @@ std::vector<FrameRect> blink_damage(const ScreenState& state, Blink before, Blin
   return damage;
 }
 
-void draw_text_rects(const ScreenState& state, Blink blink, const std::vector<FrameRect>& rects, std::uint32_t* pixels,
+void draw_text_rects(const ScreenState& state, Blink blink, const std::vector<ScreenRect>& rects, std::uint32_t* pixels,
                      int pitch) {
-  for (const FrameRect& rect : rects)
+  for (const ScreenRect& rect : rects)
     for (int row = rect.y / cell_height; row < (rect.y + rect.height) / cell_height; ++row)
       for (int column = rect.x / cell_width; column < (rect.x + rect.width) / cell_width; ++column)
         draw_text_cell(state, blink, column, row, pixels, pitch);

@@ -64,7 +64,7 @@ bool FrameFeed::exchange(double now, const std::function<void(const std::string&
 std::optional<Size> FrameFeed::take_frame() {
   if (!fresh_) return std::nullopt;
   fresh_ = false;
-  std::vector<FrameRect> changed = screen_damage(shown_, arrived_);
+  std::vector<ScreenRect> changed = screen_damage(shown_, arrived_);
   if (changed.empty()) {
     ++unchanged_;
     return std::nullopt;

@@ -32,7 +32,7 @@ class FrameFeed {
   std::optional<Size> take_frame();
 
   const ScreenState& shown() const { return shown_; }
-  const std::vector<FrameRect>& damage() const { return damage_; }
+  const std::vector<ScreenRect>& damage() const { return damage_; }
   // The changes cannot be drawn in parts into a frame of `drawn` pixels.
   bool whole_needed(Size drawn) const;
   void drew_whole(Blink blink) { drawn_blink_ = blink; }
@@ -49,7 +49,7 @@ class FrameFeed {
   bool asked_ = false;   // a copy has been asked for and not yet taken
   Size fitted_for_;      // the display size the window was last fitted to
   Blink drawn_blink_;
-  std::vector<FrameRect> damage_;  // what changed in shown_ since it was drawn
+  std::vector<ScreenRect> damage_;  // what changed in shown_ since it was drawn
   int unchanged_ = 0;    // frames in a row that changed nothing
   bool ended_ = false;   // the end was asked for
   double next_frame_ = 0;

@@ -67,7 +67,7 @@ class Video {
   void draw_frame(Blink blink);
   bool make_bitmap(Size size);
   void paint_all(HDC dc);
-  void paint(HDC dc, const FrameRect& rect);
+  void paint(HDC dc, const ScreenRect& rect);
 
   WindowLink& link_;
   Speaker& speaker_;
@@ -285,7 +285,7 @@ void Video::show(Blink blink) {
     feed_.draw_parts(blink, bits_, frame_pixels_.width);
     if (!feed_.damage().empty()) {
       HDC dc = GetDC(window_);
-      for (const FrameRect& rect : feed_.damage()) paint(dc, rect);
+      for (const ScreenRect& rect : feed_.damage()) paint(dc, rect);
       ReleaseDC(window_, dc);
     }
   }
@@ -346,7 +346,7 @@ void Video::paint_all(HDC dc) {
 
 // A rectangle of the frame stretched to its place: the placed pixel (x, y) shows frame pixel
 // (x * width / placed width, ...), so a part lands exactly where the whole would put it.
-void Video::paint(HDC dc, const FrameRect& rect) {
+void Video::paint(HDC dc, const ScreenRect& rect) {
   const Placement& p = placement_;
   if (p.width <= 0 || p.height <= 0 || !bits_) return;
   auto start = [](int i, int frame, int placed) {

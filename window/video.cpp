@@ -10,44 +10,46 @@
 #include <string>
 #include <string_view>
 
-#include "host/frame_feed.h"
+#include "host/window_loop.h"
 #include "window/termination.h"
 #include "window/foreign.h"
 #include "window/input.h"
 
 namespace {
 
-class Video {
+class Video final : public HostWindow {
  public:
-  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker), feed_(link) {}
+  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker) {}
   bool open();
-  void run();
   void close();
+
+  double now_ms() override { return static_cast<double>(SDL_GetTicks64()); }
+  void wait(double ms) override;
+  void handle_input(FrameFeed& feed) override;
+  bool end_asked() override { return termination_requested() || (link_.hack && foreign_window_gone()); }
+  void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  void show_mouse_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+  void fit(Size needed) override;
+  bool prepare(bool& whole) override;
+  Size drawing_size() override { return surface_size_; }
+  std::uint32_t* frame(Size size) override;
+  void present_whole(const Placement& placement) override;
+  void present(const std::vector<ScreenRect>& rects) override;
 
  private:
   bool open_foreign();
-  void wait();
-  void handle_events();
   void window_event(const SDL_WindowEvent& event);
-  void fit_window(Size needed);
   void toggle_fullscreen();
-  void apply_mouse_cursor();
-  void show(Blink blink);
   bool take_surface();
-  void draw_frame(Blink blink);
-  void send(const std::vector<FrameRect>& rects);
-  void place();
-  SDL_Rect scale(FrameRect rect);
+  SDL_Rect scale(ScreenRect rect);
 
   WindowLink& link_;
   Speaker& speaker_;
   SDL_Window* window_ = nullptr;
   Input input_;
-  FrameFeed feed_;
+  FrameFeed* feed_ = nullptr;  // while input is handled
   bool whole_ = true;    // the window must be drawn anew
   bool exposed_ = false; // the window lost its picture, but the surface still has it
-  bool cursor_shown_ = true;
-  Uint64 start_ms_ = 0;
 
   // The picture as the frame's own pixels, and their place in the window's surface.
   std::vector<std::uint32_t> frame_;
@@ -67,15 +69,6 @@ Size room_on_desktop(SDL_Window* window, SDL_Rect& usable) {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (window && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
   return {usable.w - left - right, usable.h - top - bottom};
-}
-
-// The text screen at its aspect ratio, by the largest whole factor that leaves some desktop free.
-Size first_window_size() {
-  SDL_Rect usable;
-  Size room = room_on_desktop(nullptr, usable);
-  Size text = display_size({console_columns * cell_width, console_rows * cell_height});
-  int factor = std::max(1, std::min(room.width * 9 / 10 / text.width, room.height * 9 / 10 / text.height));
-  return {text.width * factor, text.height * factor};
 }
 
 // SDL falls back to an invisible off-screen display when there is no real one; the program
@@ -104,14 +97,14 @@ bool Video::open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // X11's own surface is shared memory; SDL would otherwise put it through OpenGL.
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Size size = first_window_size();
+  SDL_Rect usable;
+  Size size = first_window_size(room_on_desktop(nullptr, usable));
   Uint32 flags = SDL_WINDOW_RESIZABLE | (link_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("VELMORIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                              flags);
   if (!window_) return false;
   SDL_StartTextInput();
   speaker_.open();  // without sound the program runs silently
-  start_ms_ = SDL_GetTicks64();
   return true;
 }
 
@@ -134,7 +127,6 @@ bool Video::open_foreign() {
     SDL_SetError("the window is not an X11 window");
     return false;
   }
-  start_ms_ = SDL_GetTicks64();
   return true;
 }
 
@@ -148,42 +140,28 @@ void Video::close() {
   // and with it the only pointers to memory the driver still holds.
 }
 
-void Video::run() {
-  for (;;) {
-    wait();
-    handle_events();
-    if (!feed_.ended() && (termination_requested() || (link_.hack && foreign_window_gone()))) feed_.close_requested();
-    auto set_title = [this](const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); };
-    if (!feed_.exchange(static_cast<double>(SDL_GetTicks64()), set_title)) return;
-    if (feed_.ended()) continue;
-    if (!link_.hack) apply_mouse_cursor();
-    if (std::optional<Size> display = feed_.take_frame()) fit_window(*display);
-    show(blink_at(static_cast<double>(SDL_GetTicks64() - start_ms_) / 1000.0));
-  }
-}
-
-// Until the next frame is due, an event comes, or it is time to look at the end again. A
-// foreign window has no input to wait for, and SDL would poll for it every millisecond.
-void Video::wait() {
-  int ms = static_cast<int>(feed_.wait_ms(static_cast<double>(SDL_GetTicks64())));
+// A foreign window has no input to wait for, and SDL would poll for it every millisecond.
+void Video::wait(double ms) {
+  int whole_ms = static_cast<int>(ms);
   if (link_.hack) {
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    if (whole_ms > 0) SDL_Delay(static_cast<Uint32>(whole_ms));
   } else {
-    SDL_WaitEventTimeout(nullptr, ms);
+    SDL_WaitEventTimeout(nullptr, whole_ms);
   }
 }
 
-void Video::handle_events() {
+void Video::handle_input(FrameFeed& feed) {
+  feed_ = &feed;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
-      feed_.close_requested();
+      feed_->close_requested();
     } else if (event.type == SDL_WINDOWEVENT) {
       window_event(event.window);
     } else if (link_.hack) {
       foreign_window_gone(event);
     } else {
-      feed_.input_came();
+      feed_->input_came();
       if (input_.handle(event, link_) == InputAction::ToggleFullscreen) toggle_fullscreen();
     }
   }
@@ -191,7 +169,7 @@ void Video::handle_events() {
 
 void Video::window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: feed_.close_requested(); break;
+    case SDL_WINDOWEVENT_CLOSE: feed_->close_requested(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED: exposed_ = true; break;
@@ -201,7 +179,7 @@ void Video::window_event(const SDL_WindowEvent& event) {
 }
 
 // A mode that needs more room than the window has grows it, as far as the desktop allows.
-void Video::fit_window(Size needed) {
+void Video::fit(Size needed) {
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
   Size now;
   SDL_GetWindowSize(window_, &now.width, &now.height);
@@ -223,36 +201,40 @@ void Video::toggle_fullscreen() {
   whole_ = true;
 }
 
-void Video::apply_mouse_cursor() {
-  bool wanted = link_.mouse_cursor.load(std::memory_order_relaxed);
-  if (wanted == cursor_shown_) return;
-  SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
-  cursor_shown_ = wanted;
+bool Video::prepare(bool& whole) {
+  if (!take_surface()) return false;
+  whole = whole || whole_;
+  return true;
 }
 
-// The whole window when its size or the mode changed; otherwise only the changed parts, or the
-// text cells that blink, or the same picture again where the window lost it.
-void Video::show(Blink blink) {
-  if (feed_.whole_needed(frame_pixels_)) whole_ = true;
-  if (!take_surface()) return;
-  if (whole_ || !frame_pixels_.width) {
-    draw_frame(blink);
-    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-    if (staging_) SDL_FillRect(staging_, nullptr, 0xFF000000u);
-    scale({0, 0, frame_pixels_.width, frame_pixels_.height});
-    SDL_UpdateWindowSurface(window_);
-  } else {
-    feed_.draw_parts(blink, frame_.data(), frame_pixels_.width);
-    send(feed_.damage());
-  }
+std::uint32_t* Video::frame(Size size) {
+  frame_pixels_ = size;
+  frame_.resize(static_cast<std::size_t>(size.width) * size.height);
+  return frame_.data();
+}
+
+// Nearest-neighbour: the placed pixel (x, y) shows frame pixel (x * width / placed width, ...).
+void Video::present_whole(const Placement& placement) {
+  placement_ = placement;
+  auto tables = [](int frame, int placed, std::vector<int>& source, std::vector<int>& start) {
+    source.resize(placed);
+    for (int i = 0; i < placed; ++i) source[i] = static_cast<int>(static_cast<long>(i) * frame / placed);
+    start.resize(frame + 1);
+    for (int i = 0; i <= frame; ++i) start[i] = static_cast<int>((static_cast<long>(i) * placed + frame - 1) / frame);
+  };
+  tables(frame_pixels_.width, placement_.width, source_x_, start_x_);
+  tables(frame_pixels_.height, placement_.height, source_y_, start_y_);
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  if (staging_) SDL_FillRect(staging_, nullptr, 0xFF000000u);
+  scale({0, 0, frame_pixels_.width, frame_pixels_.height});
+  SDL_UpdateWindowSurface(window_);
   whole_ = exposed_ = false;
-  feed_.shown_all();
 }
 
 // The drawn rectangles into the surface and on to the screen; all of it where the window lost it.
-void Video::send(const std::vector<FrameRect>& rects) {
+void Video::present(const std::vector<ScreenRect>& rects) {
   updated_.clear();
-  for (const FrameRect& rect : rects) {
+  for (const ScreenRect& rect : rects) {
     SDL_Rect placed = scale(rect);
     if (placed.w > 0 && placed.h > 0) updated_.push_back(placed);
   }
@@ -260,6 +242,7 @@ void Video::send(const std::vector<FrameRect>& rects) {
     SDL_UpdateWindowSurface(window_);
   else if (!updated_.empty())
     SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
+  whole_ = exposed_ = false;
 }
 
 // The window's surface, anew after every change of the window's size.
@@ -278,32 +261,8 @@ bool Video::take_surface() {
   return true;
 }
 
-// The frame in its own pixels; in a foreign window a text screen is black, never shown.
-void Video::draw_frame(Blink blink) {
-  const ScreenState& shown = feed_.shown();
-  frame_pixels_ = frame_size(shown);
-  frame_.assign(static_cast<std::size_t>(frame_pixels_.width) * frame_pixels_.height, 0xFF000000u);
-  if (shown.graphics || !link_.hack) draw_screen(shown, blink, frame_.data(), frame_pixels_.width);
-  feed_.drew_whole(blink);
-  place();
-}
-
-// Nearest-neighbour: the placed pixel (x, y) shows frame pixel (x * width / placed width, ...).
-void Video::place() {
-  Size display = display_size(frame_pixels_);
-  placement_ = link_.hack ? fill_frame(display, surface_size_) : place_frame(display, surface_size_);
-  auto tables = [](int frame, int placed, std::vector<int>& source, std::vector<int>& start) {
-    source.resize(placed);
-    for (int i = 0; i < placed; ++i) source[i] = static_cast<int>(static_cast<long>(i) * frame / placed);
-    start.resize(frame + 1);
-    for (int i = 0; i <= frame; ++i) start[i] = static_cast<int>((static_cast<long>(i) * placed + frame - 1) / frame);
-  };
-  tables(frame_pixels_.width, placement_.width, source_x_, start_x_);
-  tables(frame_pixels_.height, placement_.height, source_y_, start_y_);
-}
-
 // Copies a rectangle of the frame into the surface at its place and scale; returns where it went.
-SDL_Rect Video::scale(FrameRect rect) {
+SDL_Rect Video::scale(ScreenRect rect) {
   if (placement_.width <= 0 || placement_.height <= 0) return {};
   SDL_Surface* target = staging_ ? staging_ : surface_;
   int x0 = start_x_[rect.x], x1 = start_x_[rect.x + rect.width];
@@ -339,17 +298,9 @@ SDL_Rect Video::scale(FrameRect rect) {
 void run_window(WindowLink& link, Speaker& speaker) {
   Video video(link, speaker);
   bool opened = video.open();
-  {
-    std::lock_guard lock(link.mutex);
-    if (opened) {
-      link.started = true;
-    } else {
-      const char* error = SDL_GetError();
-      link.failure = error && *error ? error : "no video device";
-    }
-    link.to_program.notify_all();
-  }
-  if (opened) video.run();
+  const char* error = SDL_GetError();
+  link.report_open(opened, error && *error ? error : "no video device");
+  if (opened) run_window_loop(link, video);
   video.close();
   if (!opened) SDL_Quit();  // no window was shown: SDL can go entirely
 }

@@ -21,15 +21,15 @@ ScreenState graphics(int mode, int width, int height) {
   return state;
 }
 
-bool covered(const std::vector<FrameRect>& rects, int x, int y) {
-  for (const FrameRect& r : rects)
+bool covered(const std::vector<ScreenRect>& rects, int x, int y) {
+  for (const ScreenRect& r : rects)
     if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
   return false;
 }
 
-long area(const std::vector<FrameRect>& rects) {
+long area(const std::vector<ScreenRect>& rects) {
   long sum = 0;
-  for (const FrameRect& r : rects) sum += long(r.width) * r.height;
+  for (const ScreenRect& r : rects) sum += long(r.width) * r.height;
   return sum;
 }
 
@@ -47,7 +47,7 @@ TEST(WindowDamage, RedrawingTheDamageAloneGivesTheWholeRedraw) {
     }
     std::vector<std::uint32_t> window(640 * 480), whole(640 * 480);
     draw_screen(before, {}, window.data(), 640);
-    std::vector<FrameRect> damage = screen_damage(before, after);
+    std::vector<ScreenRect> damage = screen_damage(before, after);
     draw_graphics_rects(after, damage, window.data(), 640);
     draw_screen(after, {}, whole.data(), 640);
     ASSERT_EQ(window, whole) << "round " << round;
@@ -61,13 +61,13 @@ TEST(WindowDamage, EachChangedPixelIsCoveredAndNothingFarFromIt) {
   after.pixels[5 * 320 + 7] = 9;
   after.pixels[150 * 320 + 300] = 9;
   after.pixels[199 * 320 + 319] = 9;  // the last pixel, at the frame's edge
-  std::vector<FrameRect> damage = screen_damage(before, after);
+  std::vector<ScreenRect> damage = screen_damage(before, after);
   EXPECT_TRUE(covered(damage, 7, 5));
   EXPECT_TRUE(covered(damage, 300, 150));
   EXPECT_TRUE(covered(damage, 319, 199));
   EXPECT_EQ(damage.size(), 3u);
   EXPECT_LE(area(damage), 3L * 32 * 16);
-  for (const FrameRect& r : damage) EXPECT_LE(r.x + r.width, 320);
+  for (const ScreenRect& r : damage) EXPECT_LE(r.x + r.width, 320);
   EXPECT_TRUE(screen_damage(after, after).empty());
 }
 
@@ -75,12 +75,12 @@ TEST(WindowDamage, ANewPaletteModeOrTextScreenIsTheWholeFrame) {
   ScreenState picture = graphics(0x101, 640, 480);
   ScreenState palette = picture, mode = graphics(0x13, 320, 200), text;
   palette.dac[17][1] = 40;
-  EXPECT_EQ(screen_damage(picture, palette), (std::vector<FrameRect>{{0, 0, 640, 480}}));
-  EXPECT_EQ(screen_damage(picture, mode), (std::vector<FrameRect>{{0, 0, 320, 200}}));
-  EXPECT_EQ(screen_damage(picture, text), (std::vector<FrameRect>{{0, 0, 720, 400}}));
+  EXPECT_EQ(screen_damage(picture, palette), (std::vector<ScreenRect>{{0, 0, 640, 480}}));
+  EXPECT_EQ(screen_damage(picture, mode), (std::vector<ScreenRect>{{0, 0, 320, 200}}));
+  EXPECT_EQ(screen_damage(picture, text), (std::vector<ScreenRect>{{0, 0, 720, 400}}));
   ScreenState typed = text;
   typed.cells[3][4][0] = 'x';
-  EXPECT_EQ(screen_damage(text, typed), (std::vector<FrameRect>{{0, 0, 720, 400}}));
+  EXPECT_EQ(screen_damage(text, typed), (std::vector<ScreenRect>{{0, 0, 720, 400}}));
   EXPECT_TRUE(screen_damage(typed, typed).empty());
 }
 
@@ -98,13 +98,13 @@ TEST(WindowDamage, ABlinkChangeMarksTheBlinkingCellsAndTheCursor) {
   ScreenState hidden = text, teletype = text, picture = graphics(0x13, 320, 200);
   hidden.cursor_shown = false;
   teletype.mode = 0x12;
-  const FrameRect run{90, 32, 27, 16}, last{711, 384, 9, 16}, cursor{45, 112, 9, 16};
+  const ScreenRect run{90, 32, 27, 16}, last{711, 384, 9, 16}, cursor{45, 112, 9, 16};
   Blink on{true, true}, cursor_off{false, true}, text_off{true, false}, both_off{false, false};
   struct Case {
     const char* name;
     const ScreenState& state;
     Blink before, after;
-    std::vector<FrameRect> damage;
+    std::vector<ScreenRect> damage;
   } cases[] = {
       {"the same phase", text, on, on, {}},
       {"the cursor", text, on, cursor_off, {cursor}},

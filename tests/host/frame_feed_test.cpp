@@ -91,7 +91,7 @@ TEST(FrameFeed, AChangedScreenIsDamageAndANewSizeIsFittedOnce) {
   std::optional<Size> display = feed.take_frame();
   ASSERT_TRUE(display);
   EXPECT_EQ(*display, display_size({320, 200}));
-  EXPECT_EQ(feed.damage(), (std::vector<FrameRect>{{0, 0, 320, 200}}));
+  EXPECT_EQ(feed.damage(), (std::vector<ScreenRect>{{0, 0, 320, 200}}));
   EXPECT_TRUE(feed.whole_needed({0, 0}));
   EXPECT_FALSE(feed.whole_needed({320, 200}));
   feed.shown_all();
@@ -102,7 +102,7 @@ TEST(FrameFeed, AChangedScreenIsDamageAndANewSizeIsFittedOnce) {
   dot.pixels[5] = 2;
   deliver(feed, link, dot, 20, 21);
   EXPECT_FALSE(feed.take_frame());  // the same size
-  EXPECT_EQ(feed.damage(), (std::vector<FrameRect>{{0, 0, 16, 8}}));
+  EXPECT_EQ(feed.damage(), (std::vector<ScreenRect>{{0, 0, 16, 8}}));
   std::vector<std::uint32_t> pixels(320 * 200, 0);
   feed.draw_parts({}, pixels.data(), 320);
   EXPECT_NE(pixels[5], pixels[4]);
