@@ -1,7 +1,7 @@
 #pragma once
 // Key and mouse messages of the window, turned into what the program sees. Runs on the
 // window's thread. Only for the Windows back end.
-#include "win32/windows_host.h"
+#include <windows.h>
 
 #include "host/window_link.h"
 #include "win32/keys.h"
