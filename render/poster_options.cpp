@@ -11,6 +11,7 @@
 #include "fractal/picture_line.h"
 #include "fractal/random_search.h"
 #include "graphics/palette.h"
+#include "platform/whole_number.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ constexpr int largest_side = 1 << 20;
 constexpr int largest_supersample = 16;
 
 bool whole(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& value) {
-  if (text.empty() || !(text[0] >= '0' && text[0] <= '9')) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(text.c_str(), &end, 10);
-  return errno == 0 && *end == '\0' && value >= low && value <= high;
+  return read_whole_number(text, 10, low, high, value);
 }
 
 bool real(const std::string& text, double& value) {
