@@ -61,11 +61,6 @@ bool named(const std::string& text, const std::map<std::string, T>& names, T& va
   return true;
 }
 
-const std::map<std::string, std::int16_t> formulas{
-    {"standard", Standard}, {"alpha", Alpha}, {"beta", Beta}, {"gamma", Gamma}};
-const std::map<std::string, std::int16_t> colour_names{
-    {"blue", Blue}, {"grey", Grey}, {"red-yellow", RedYellow}, {"map", LyapunovMap}};
-const std::map<std::string, std::int16_t> backgrounds{{"black", Black}, {"light-grey", LightGrey}};
 const std::map<std::string, Look> looks{{"period", Look::Period}, {"smooth", Look::Smooth}};
 
 // The options of one source (a poster's line, the history, the command line), in order.
@@ -103,7 +98,8 @@ struct Parser {
     ImageParameters& p = o.picture;
     double v4[4];
     std::int64_t n = 0;
-    if (name == "--formula") return named(value, formulas, p.formula) || wants(name, "standard, alpha, beta or gamma", value);
+    if (name == "--formula")
+      return read_formula_option(value, p.formula) || wants(name, "standard, alpha, beta or gamma", value);
     if (name == "--a") return number(name, value, p.a);
     if (name == "--b") return number(name, value, p.b);
     if (name == "--c") return number(name, value, p.c);
@@ -121,9 +117,9 @@ struct Parser {
       return true;
     }
     if (name == "--colours")
-      return named(value, colour_names, p.colour_scheme) || wants(name, "blue, grey, red-yellow or map", value);
+      return read_colours_option(value, p.colour_scheme) || wants(name, "blue, grey, red-yellow or map", value);
     if (name == "--background")
-      return named(value, backgrounds, p.background) || wants(name, "black or light-grey", value);
+      return read_background_option(value, p.background) || wants(name, "black or light-grey", value);
     if (name == "--size")
       return size(value, o.width, o.height) ||
              wants(name, "WIDTHxHEIGHT, each from 16 to " + std::to_string(largest_side), value);
@@ -185,7 +181,7 @@ std::int16_t chosen_formula(const Pairs& base, const Pairs& given) {
   std::int16_t formula = Standard;
   for (const Pairs* pairs : {&base, &given})
     for (const auto& [name, value] : *pairs)
-      if (name == "--formula") named(value, formulas, formula);
+      if (name == "--formula") read_formula_option(value, formula);
   return formula;
 }
 
