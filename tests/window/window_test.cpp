@@ -226,7 +226,9 @@ TEST_F(WindowTest, AutomaticModeShowsItsPictureAndEscEndsItWithExitCodeZero) {
   for (auto end = Clock::now() + patience; !drawn && Clock::now() < end;)
     drawn = screenshot(id, shot) && shot.lit > 1000;
   EXPECT_TRUE(drawn) << "the window stayed black: " << shot.lit << " pixels lit";
-  ASSERT_TRUE(shell("xdotool key --window " + id + " Escape"));
+  // The press alone: the program ends at it, and a release sent after it might find the window
+  // gone already, which xdotool reports as a failure.
+  ASSERT_TRUE(shell("xdotool keydown --window " + id + " Escape"));
   EXPECT_EQ(velmorix.exit_code(), std::optional<int>(0)) << velmorix.error_text();
 }
 
