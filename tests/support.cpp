@@ -46,9 +46,59 @@ bool script_used_up() {
   return false;
 }
 
+namespace {
+
+std::string own_prefix() { return "velmorix-test-" + std::to_string(::getpid()) + "-"; }
+
+#ifndef _WIN32
+// A Wine prefix's server outlives its last program by seconds and writes the registry when it
+// goes: it is stopped before its folder is removed.
+void stop_wine_servers(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::string server = std::filesystem::exists("/usr/lib/wine/wineserver") ? "/usr/lib/wine/wineserver" : "wineserver";
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it.depth() > 2) it.disable_recursion_pending();
+    if (it->path().filename() != "system.reg") continue;
+    const std::string prefix = "WINEPREFIX='" + it->path().parent_path().string() + "' '" + server + "'";
+    std::system((prefix + " -k >/dev/null 2>&1; " + prefix + " -w >/dev/null 2>&1").c_str());
+  }
+}
+#endif
+
+// Everything the test process made under the temporary folder in its own name, folders and the
+// files it put beside them, whether the test passed or failed.
+void remove_own_temporaries() {
+  std::error_code error;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (error) return;
+  const std::string prefix = own_prefix();
+  std::vector<std::filesystem::path> own;
+  for (const auto& entry : std::filesystem::directory_iterator(temp, error))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) own.push_back(entry.path());
+  for (const auto& path : own) {
+#ifndef _WIN32
+    if (std::filesystem::is_directory(path, error)) stop_wine_servers(path);
+#endif
+    std::filesystem::remove_all(path, error);
+    if (error) std::fprintf(stderr, "velmorix tests: could not remove %s: %s\n", path.string().c_str(), error.message().c_str());
+  }
+}
+
+class TemporariesRemover : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { remove_own_temporaries(); }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override { remove_own_temporaries(); }
+};
+
+[[maybe_unused]] const bool remover_listens = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TemporariesRemover);
+  return true;
+}();
+
+}  // namespace
+
 std::string temporary_directory(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("velmorix-test-" + std::to_string(::getpid()) + "-" + name);
+  auto dir = std::filesystem::temp_directory_path() / (own_prefix() + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();

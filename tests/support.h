@@ -34,6 +34,8 @@ std::string program_shell_command(const std::string& binary = VELMORIX_BINARY);
 // How many times longer the window tests wait for what the program should do at once: 3 under
 // an emulator, which runs it some fifty times slower, else 1.
 int patience_factor();
+// A folder of the test's own under the temporary folder, emptied. It goes when the test ends,
+// passed or failed, with whatever the test put beside it under the same name.
 std::string temporary_directory(const std::string& name);
 std::string file_contents(const std::string& path);  // every byte; empty when it cannot be read
 
