@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/dac_widening.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
@@ -78,7 +79,7 @@ void draw_teletype(const ScreenState& state, std::uint32_t* pixels, int pitch) {
 }  // namespace
 
 void dac_colours(const ScreenState& state, std::uint32_t colours[256]) {
-  auto eight_bits = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
+  auto eight_bits = [](std::uint8_t v) { return std::uint32_t{widened_component(v)}; };
   for (int i = 0; i < 256; ++i) {
     const std::uint8_t* rgb = state.dac[i];
     colours[i] = 0xFF000000u | eight_bits(rgb[0]) << 16 | eight_bits(rgb[1]) << 8 | eight_bits(rgb[2]);
