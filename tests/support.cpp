@@ -51,17 +51,15 @@ namespace {
 std::string own_prefix() { return "velmorix-test-" + std::to_string(::getpid()) + "-"; }
 
 #ifndef _WIN32
-// A Wine prefix's server outlives its last program by seconds and writes the registry when it
-// goes: it is stopped before its folder is removed.
+// Every Wine prefix at most two levels into `dir`.
 void stop_wine_servers(const std::filesystem::path& dir) {
   std::error_code error;
-  std::string server = std::filesystem::exists("/usr/lib/wine/wineserver") ? "/usr/lib/wine/wineserver" : "wineserver";
   for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
     if (it.depth() > 2) it.disable_recursion_pending();
-    if (it->path().filename() != "system.reg") continue;
-    const std::string prefix = "WINEPREFIX='" + it->path().parent_path().string() + "' '" + server + "'";
-    std::system((prefix + " -k >/dev/null 2>&1; " + prefix + " -w >/dev/null 2>&1").c_str());
+    // The file naming its server's folder, there from the prefix's first run.
+    if (it->path().filename() == "wineserver" && it->is_regular_file(error))
+      stop_wine_prefix(it->path().parent_path().string());
   }
 }
 #endif
@@ -96,6 +94,20 @@ class TemporariesRemover : public ::testing::EmptyTestEventListener {
 }();
 
 }  // namespace
+
+#ifndef _WIN32
+void stop_wine_prefix(const std::string& prefix) {
+  const std::string server =
+      std::filesystem::exists("/usr/lib/wine/wineserver") ? "/usr/lib/wine/wineserver" : "wineserver";
+  const std::string command = "WINEPREFIX='" + prefix + "' '" + server + "'";
+  std::system((command + " -k >/dev/null 2>&1; " + command + " -w >/dev/null 2>&1").c_str());
+  std::string folder = file_contents(prefix + "/wineserver");
+  if (!folder.empty() && folder.back() == '\n') folder.pop_back();
+  if (folder.rfind("wine-", 0) != 0 || folder.find('/') != std::string::npos) return;
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::temp_directory_path(error) / folder, error);
+}
+#endif
 
 std::string temporary_directory(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / (own_prefix() + name);

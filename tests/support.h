@@ -37,6 +37,9 @@ int patience_factor();
 // A folder of the test's own under the temporary folder, emptied. It goes when the test ends,
 // passed or failed, with whatever the test put beside it under the same name.
 std::string temporary_directory(const std::string& name);
+// Ends the Wine server of a prefix the test made, and removes the folder that Debian's
+// wineserver keeps for it under the temporary folder (its name in the prefix's "wineserver").
+void stop_wine_prefix(const std::string& prefix);
 std::string file_contents(const std::string& path);  // every byte; empty when it cannot be read
 
 // An indexed PNG as the dumps write it.

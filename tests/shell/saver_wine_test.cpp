@@ -67,6 +67,7 @@ class Wine {
     }
     run_here(server() + " -k");
     run_here(server() + " -w");
+    stop_wine_prefix(dir_ + "/prefix");
     fs::remove_all(dir_);
   }
 
