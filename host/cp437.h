@@ -1,5 +1,5 @@
 #pragma once
-// Code page 437 and Unicode. For platform/ and the back ends only.
+// Code page 437 and Unicode. For the back ends only.
 #include <cstdint>
 #include <string>
 

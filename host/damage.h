@@ -1,6 +1,6 @@
 #pragma once
 // What changed between two copies of the screen, so that a window redraws only that. For
-// platform/ and the back ends only.
+// the back ends only.
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window's thread's side of the link: copies of the screen asked for when they are due, and
 // what changed in them since the window last drew. No host here. Times are in milliseconds on
-// the host's steady clock. For platform/ and the back ends only.
+// the host's steady clock. For the back ends only.
 #include <cstdint>
 #include <functional>
 #include <optional>

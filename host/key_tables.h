@@ -1,7 +1,7 @@
 #pragma once
 // Keys to the codes a PC's keyboard BIOS gives, for every back end that has a real keyboard.
 // Keys are USB HID usage numbers (page 7), which SDL's scancodes are and which a browser's
-// KeyboardEvent.code names map to. For platform/ and the back ends only.
+// KeyboardEvent.code names map to. For the back ends only.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // What the monitor shows: a copy of the adapter's visible state, drawn into 32-bit pixels
-// (0xAARRGGBB) as a VGA would, and placed into a window or a canvas. For platform/ and the
+// (0xAARRGGBB) as a VGA would, and placed into a window or a canvas. For the
 // back ends only.
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The program's side of a back end whose window runs on a thread of its own: keys, waits, the
 // pace, the mouse and the end. Showing a frame costs the program only a copy of the screen, and
-// its key test only one load. For platform/ and the back ends only.
+// its key test only one load. For the back ends only.
 #include <memory>
 
 #include "platform/backend.h"
