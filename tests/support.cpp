@@ -17,6 +17,8 @@
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
 #include "headless/headless.h"
+#include "host/cp437.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 
@@ -131,6 +133,12 @@ std::string program_shell_command(const std::string& binary) {
 }
 
 int patience_factor() { return program_command().size() > 1 ? 3 : 1; }
+
+std::string row_text(int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) text += utf8(cp437_to_unicode(console_char(column, row)));
+  return text;
+}
 
 std::string file_contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

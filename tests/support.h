@@ -41,6 +41,8 @@ std::string temporary_directory(const std::string& name);
 // wineserver keeps for it under the temporary folder (its name in the prefix's "wineserver").
 void stop_wine_prefix(const std::string& prefix);
 std::string file_contents(const std::string& path);  // every byte; empty when it cannot be read
+// Columns first to last of a row of the text screen as the PC shows them, in UTF-8.
+std::string row_text(int row, int first = 1, int last = 80);
 
 // An indexed PNG as the dumps write it.
 struct IndexedPng {

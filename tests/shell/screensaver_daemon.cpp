@@ -204,9 +204,3 @@ int lit_pixels(const Screenshot& shot, int x0, int y0, int x1, int y1) {
   return lit;
 }
 
-std::string text_of_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}

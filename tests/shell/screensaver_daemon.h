@@ -64,4 +64,3 @@ Screenshot screenshot_of(const std::string& display, const std::string& window, 
 // Pixels brighter than black in a rectangle of the shot.
 int lit_pixels(const Screenshot& shot, int x0, int y0, int x1, int y1);
 
-std::string text_of_file(const std::string& path);

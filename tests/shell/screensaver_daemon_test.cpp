@@ -185,18 +185,18 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheHackInItsWindowAndEndsItBySigterm)
     if (!up) std::this_thread::sleep_for(100ms);
   }
   ASSERT_TRUE(up) << (ended ? "the daemon ended: " : "the daemon never answered: ")
-                  << text_of_file(install_.base + "/daemon.out") << text_of_file(log);
+                  << file_contents(install_.base + "/daemon.out") << file_contents(log);
 
   ASSERT_EQ(std::system(on_display("xscreensaver-command -select 1 >/dev/null").c_str()), 0);
   const pid_t hack = wait_for_process(install_.binary(), 10s);
-  ASSERT_GT(hack, 0) << text_of_file(log);
+  ASSERT_GT(hack, 0) << file_contents(log);
   const std::vector<std::string> words = command_line_of(hack);
   EXPECT_EQ(words, (std::vector<std::string>{"velmorix", "--root"}));
   const std::string window = environment_of(hack, "XSCREENSAVER_WINDOW");
   ASSERT_EQ(window.rfind("0x", 0), 0u) << "XScreenSaver names its window in hex: '" << window << "'";
 
   std::string lit;
-  EXPECT_TRUE(develops(window, lit)) << "lit pixels a second apart:" << lit << "\n" << text_of_file(log);
+  EXPECT_TRUE(develops(window, lit)) << "lit pixels a second apart:" << lit << "\n" << file_contents(log);
   EXPECT_EQ(own_windows(hack, window), "") << "the hack's own windows";
 
   // Smaller than the picture, the window shows it scaled into the 4:3 box in its middle, black
@@ -217,12 +217,12 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheHackInItsWindowAndEndsItBySigterm)
   const std::string killing = "killing pid " + std::to_string(hack) + " ";
   ASSERT_EQ(std::system(on_display("xscreensaver-command -deactivate >/dev/null").c_str()), 0);
   const Ending ending =
-      wait_for_end(hack, 8s, [&] { return text_of_file(log).find(killing) != std::string::npos; });
+      wait_for_end(hack, 8s, [&] { return file_contents(log).find(killing) != std::string::npos; });
   EXPECT_TRUE(ending.gone && ending.after_signal <= 1s) << describe(ending);
   EXPECT_TRUE(!ending.status_known || (WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0)) << describe(ending);
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(processes_of(install_.binary()).empty()) << "nothing of the hack left running";
-  const std::string said = text_of_file(log);
+  const std::string said = file_contents(log);
   EXPECT_NE(said.find(killing), std::string::npos) << said;
   // Should the daemon have waited for the hack itself, it says how the hack ended.
   const std::size_t reaped = said.find("child pid " + std::to_string(hack) + " (velmorix)");
@@ -256,7 +256,7 @@ TEST_F(ScreenSaverDaemon, XSecureLockShowsTheHackWhileLockedAndEndsItOnUnlock) {
                                 log);
   started_.push_back(locker);
   const pid_t hack = wait_for_process(install_.binary(), 10s);
-  ASSERT_GT(hack, 0) << text_of_file(log);
+  ASSERT_GT(hack, 0) << file_contents(log);
   const std::vector<std::string> words = command_line_of(hack);
   EXPECT_EQ(words, (std::vector<std::string>{install_.hack_dir() + "/velmorix", "-root"}));
   const std::string window = environment_of(hack, "XSCREENSAVER_WINDOW");
@@ -264,7 +264,7 @@ TEST_F(ScreenSaverDaemon, XSecureLockShowsTheHackWhileLockedAndEndsItOnUnlock) {
   EXPECT_EQ(window.find_first_not_of("0123456789"), std::string::npos) << "xsecurelock names its window in decimal";
 
   std::string lit;
-  EXPECT_TRUE(develops(window, lit)) << "lit pixels a second apart:" << lit << "\n" << text_of_file(log);
+  EXPECT_TRUE(develops(window, lit)) << "lit pixels a second apart:" << lit << "\n" << file_contents(log);
   EXPECT_EQ(own_windows(hack, window), "") << "the hack's own windows";
 
   std::ofstream(unlock) << "";
@@ -277,7 +277,7 @@ TEST_F(ScreenSaverDaemon, XSecureLockShowsTheHackWhileLockedAndEndsItOnUnlock) {
       << "xsecurelock " << describe(unlocked);
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(processes_of(install_.binary()).empty()) << "nothing of the hack left running";
-  const std::string said = text_of_file(log);
+  const std::string said = file_contents(log);
   EXPECT_EQ(said.find("Screen saver failed"), std::string::npos) << said;
   expect_no_noise(said);
 }

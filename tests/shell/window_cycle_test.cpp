@@ -64,9 +64,7 @@ class StderrToFile {
 
 // The first whole --stats line of an attractor in the file, or "".
 std::string attractor_figures(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  std::string all = text.str();
+  std::string all = file_contents(path);
   std::size_t at = all.find("stats: kind=attractor ");
   std::size_t end = at == std::string::npos ? at : all.find('\n', at);
   return end == std::string::npos ? "" : all.substr(at, end - at);

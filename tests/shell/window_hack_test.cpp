@@ -69,10 +69,7 @@ class HackRun {
   }
   bool running() { return exit_code(0ms) == -1 && !exited_; }
   std::string errors() const {
-    std::ifstream in(err_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return file_contents(err_);
   }
 
  private:

@@ -163,10 +163,7 @@ class Child {
   }
 
   std::string error_text() const {
-    std::ifstream in(stderr_path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return file_contents(stderr_path_);
   }
 
  private:
