@@ -13,6 +13,8 @@ add_subdirectory(${VELMORIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(fuzz|render|window|shell|gif)/|/tests/own_display\\.cpp$")
 list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(headless/headless|host/key_tables|fractal/lyapunov_map)_test\\.cpp$")
+# The Linux build's tests of velmorix.exe, its saver and its installer under Wine.
+list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/win32/(windows_build|saver_wine)_test\\.cpp$")
 add_executable(velmorix_tests ${TEST_SOURCES})
 target_link_libraries(velmorix_tests PRIVATE velmorix_core headless win32 gtest gtest_main gmock ZLIB::ZLIB)
 target_compile_definitions(velmorix_tests PRIVATE

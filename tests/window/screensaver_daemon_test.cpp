@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/shell/screensaver_daemon.h"
+#include "tests/window/screensaver_daemon.h"
 #include "tests/support.h"
 
 namespace {

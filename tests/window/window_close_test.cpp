@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 #include "tests/support.h"
 
 namespace {

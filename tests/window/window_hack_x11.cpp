@@ -1,5 +1,5 @@
 // The test's own window, through Xlib.
-#include "tests/shell/window_hack_x11.h"
+#include "tests/window/window_hack_x11.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/own_display.h"
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 
 // Who runs the daemon: `nobody` when the tests run as root (XScreenSaver launches no hacks as
 // root, and a locker runs as the one whose screen it locks), or else the user running the tests.

@@ -7,7 +7,7 @@
 
 #include "platform/video.h"
 #include "host/monitor.h"
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 #include "tests/support.h"
 
 namespace {

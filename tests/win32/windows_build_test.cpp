@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 #include "tests/support.h"
 
 namespace {

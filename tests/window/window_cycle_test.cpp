@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 #include "tests/support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/shell/screensaver_daemon.h"
+#include "tests/window/screensaver_daemon.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 
 #include <fstream>
 #include <sstream>

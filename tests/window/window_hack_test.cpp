@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "host/monitor.h"
-#include "tests/shell/window_hack_x11.h"
-#include "tests/shell/window_run.h"
+#include "tests/window/window_hack_x11.h"
+#include "tests/window/window_run.h"
 #include "tests/support.h"
 
 namespace {

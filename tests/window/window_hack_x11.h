@@ -3,7 +3,7 @@
 // in its own file: its macros clash with the program's names.
 #include <string>
 
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 
 class ForeignWindow {
  public:

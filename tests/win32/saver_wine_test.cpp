@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "tests/own_display.h"
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 #include "tests/support.h"
 
 namespace {
