@@ -28,7 +28,7 @@ inline void default_standard() {
 
 // The step as it was written before the core: four calls of the C library's sine.
 inline Point plain_step(std::int16_t formula, double a, double b, double c, double d, double x, double y) {
-  switch (static_cast<Formula>(formula)) {
+  switch (formula) {
     case Standard: return {std::sin(y * b) + c * std::sin(x * b), std::sin(x * a) + d * std::sin(y * a)};
     case Alpha: {
       double sxb = std::sin(x * b), sya = std::sin(y * a), syc = std::sin(y * c);
@@ -38,12 +38,11 @@ inline Point plain_step(std::int16_t formula, double a, double b, double c, doub
       double sxb = std::sin(x * b), sya = std::sin(y * a);
       return {std::sin(y * b) + sxb * sxb, std::sin(x * a) + sya * sya};
     }
-    case Gamma: {
+    default: {  // Gamma; left as it was measured, so that the figures stay comparable
       double sxb = std::sin(x * b), sya = std::sin(y * a);
       return {std::fabs(std::sin(y * b)) + sxb * sxb, std::fabs(std::sin(x * a)) + sya * sya};
     }
   }
-  return {0.0, 0.0};  // no such formula
 }
 
 // The plain attractor loop: one orbit through plain_step, plotted into a byte screen of
