@@ -11,7 +11,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VELMORIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(fuzz|render|window|shell|gif)/|/tests/own_display\\.cpp$")
+list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(fuzz|render|window|shell|gif)/|/tests/(own_display|child_process)\\.cpp$")
 list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(headless/headless|host/key_tables|fractal/lyapunov_map)_test\\.cpp$")
 # The Linux build's tests of velmorix.exe, its saver and its installer under Wine.
 list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/win32/(windows_build|saver_wine)_test\\.cpp$")

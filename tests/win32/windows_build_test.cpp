@@ -202,28 +202,15 @@ bool title_picture(const Screenshot& s) {
 class WineWindow {
  public:
   WineWindow(const std::string& display, const std::string& prefix, const std::string& dir)
-      : display_(display), dir_(dir) {
-    const std::string home = wine_home(prefix);
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      setenv("DISPLAY", display.c_str(), 1);
-      for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
-      setenv("HOME", home.c_str(), 1);
-      setenv("WINEPREFIX", prefix.c_str(), 1);
-      setenv("WINEDEBUG", "-all", 1);
-      setenv("WINEDLLOVERRIDES", wine_overrides, 1);
-      std::string program = wine(), exe = windows_binary();
-      execlp(program.c_str(), program.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~WineWindow() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+      : display_(display), dir_(dir), home_(wine_home(prefix)), child_({wine(), windows_binary()}, [&] {
+          if (chdir(dir.c_str()) != 0) _exit(126);
+          setenv("DISPLAY", display.c_str(), 1);
+          for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
+          setenv("HOME", home_.c_str(), 1);
+          setenv("WINEPREFIX", prefix.c_str(), 1);
+          setenv("WINEDEBUG", "-all", 1);
+          setenv("WINEDLLOVERRIDES", wine_overrides, 1);
+        }) {}
 
   bool find_window() {
     for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end && running();) {
@@ -255,28 +242,14 @@ class WineWindow {
     return false;
   }
 
-  int exit_code() {
-    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end && running();)
-      std::this_thread::sleep_for(100ms);
-    return exited_ ? exit_code_ : -1;
-  }
-
-  bool running() {
-    int status = 0;
-    if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return !exited_;
-  }
+  int exit_code() { return child_.exit_code(60s); }
+  bool running() { return child_.running(); }
 
  private:
   std::string on_display(const std::string& command) const { return "DISPLAY=" + display_ + " " + command; }
 
-  std::string display_, dir_, window_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int exit_code_ = -1;
+  std::string display_, dir_, home_, window_;
+  ChildProcess child_;
 };
 
 }  // namespace

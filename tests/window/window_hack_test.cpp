@@ -12,6 +12,7 @@
 
 #include "host/monitor.h"
 #include "tests/window/window_hack_x11.h"
+#include "tests/child_process.h"
 #include "tests/window/window_run.h"
 #include "tests/support.h"
 
@@ -23,60 +24,26 @@ using Clock = std::chrono::steady_clock;
 // velmorix with its stderr kept, on the given display, with the daemons' environment.
 class HackRun {
  public:
-  HackRun(const std::string& display, std::vector<std::string> arguments) {
-    const std::string state = temporary_directory("hack");
-    err_ = state + "/stderr.txt";
-    const std::vector<std::string> command = program_command();
-    arguments.insert(arguments.begin(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      int fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(fd, 2);
-      setenv("DISPLAY", display.c_str(), 1);
-      setenv("XDG_STATE_HOME", state.c_str(), 1);  // not the user's picture history
-      unsetenv("SDL_AUDIODRIVER");  // the hack opens no sound at all
-      // Under the sanitizers, the list of leaks suppressed would be the only thing said.
-      const char* lsan = std::getenv("LSAN_OPTIONS");
-      setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~HackRun() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  void signal(int number) { kill(pid_, number); }
+  HackRun(const std::string& display, const std::vector<std::string>& arguments)
+      : state_(temporary_directory("hack")), err_(state_ + "/stderr.txt"), child_(with_program(arguments), [&] {
+          int fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          dup2(fd, 2);
+          setenv("DISPLAY", display.c_str(), 1);
+          setenv("XDG_STATE_HOME", state_.c_str(), 1);  // not the user's picture history
+          unsetenv("SDL_AUDIODRIVER");  // the hack opens no sound at all
+          // Under the sanitizers, the list of leaks suppressed would be the only thing said.
+          const char* lsan = std::getenv("LSAN_OPTIONS");
+          setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + ":print_suppressions=0").c_str(), 1);
+        }) {}
+  void signal(int number) { child_.signal(number); }
   // The exit code, once it has ended within `patience`; -1 if it has not.
-  int exit_code(std::chrono::milliseconds patience) {
-    for (auto end = Clock::now() + patience * patience_factor(); !exited_;) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      } else if (Clock::now() >= end) {
-        break;
-      } else {
-        std::this_thread::sleep_for(10ms);
-      }
-    }
-    return exited_ ? code_ : -1;
-  }
-  bool running() { return exit_code(0ms) == -1 && !exited_; }
-  std::string errors() const {
-    return file_contents(err_);
-  }
+  int exit_code(std::chrono::milliseconds patience) { return child_.exit_code(patience * patience_factor()); }
+  bool running() { return child_.running(); }
+  std::string errors() const { return file_contents(err_); }
 
  private:
-  std::string err_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int code_ = -1;
+  std::string state_, err_;
+  ChildProcess child_;
 };
 
 bool black(const unsigned char* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }

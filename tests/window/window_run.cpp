@@ -37,3 +37,9 @@ bool close_window(const std::string& display, const std::string& window) {
   setenv("DISPLAY", own_display.c_str(), 1);
   return sent;
 }
+
+std::vector<std::string> with_program(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = program_command();
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/child_process.h"
 #include "tests/own_display.h"
 #include "tests/support.h"
 
@@ -43,6 +44,8 @@ struct Screenshot {
 };
 
 bool read_rgb_png(const std::string& path, Screenshot& shot);
+// The words that start the program with these arguments.
+std::vector<std::string> with_program(const std::vector<std::string>& arguments);
 // Asks the window manager's way for the window on `display` to close; false if it could not be sent.
 bool close_window(const std::string& display, const std::string& window);
 std::string output_of(const std::string& command);
@@ -50,32 +53,16 @@ std::string output_of(const std::string& command);
 class WindowRun {
  public:
   WindowRun(const std::string& display, const std::string& dir, std::vector<std::string> arguments = {})
-      : display_(display), dir_(dir) {
-    const std::vector<std::string> command = program_command();
-    arguments.insert(arguments.begin(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      setenv("DISPLAY", display.c_str(), 1);
-      setenv("XDG_STATE_HOME", dir.c_str(), 1);  // the picture history in the run's own folder
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~WindowRun() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+      : display_(display), dir_(dir), child_(with_program(arguments), [&] {
+          if (chdir(dir.c_str()) != 0) _exit(126);
+          setenv("DISPLAY", display.c_str(), 1);
+          setenv("XDG_STATE_HOME", dir.c_str(), 1);  // the picture history in the run's own folder
+        }) {}
 
   // The program's window, once it is mapped.
   bool find_window() {
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20) * patience_factor(); std::chrono::steady_clock::now() < end && running();) {
-      window_ = output_of(on_display("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+      window_ = output_of(on_display("xdotool search --onlyvisible --pid " + std::to_string(child_.pid()) +
                                      " --name '^VELMORIX' 2>/dev/null"));
       if (!window_.empty()) {
         window_ = window_.substr(0, window_.find('\n'));
@@ -123,27 +110,16 @@ class WindowRun {
   }
 
   int exit_code(std::chrono::milliseconds patience = std::chrono::seconds(20)) {
-    for (auto end = std::chrono::steady_clock::now() + patience * patience_factor(); std::chrono::steady_clock::now() < end && running();)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return exited_ ? exit_code_ : -1;
+    return child_.exit_code(patience * patience_factor());
   }
 
-  bool running() {
-    int status = 0;
-    if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return !exited_;
-  }
+  bool running() { return child_.running(); }
 
  private:
   std::string on_display(const std::string& command) const { return "DISPLAY=" + display_ + " " + command; }
 
   std::string display_;
   std::string dir_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int exit_code_ = -1;
+  ChildProcess child_;
   std::string window_;
 };
