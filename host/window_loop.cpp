@@ -5,9 +5,27 @@
 
 namespace {
 
+// The window's input for the emulated PC: keys, text and buttons through the link, the rest to
+// the feed.
+class PcInput final : public WindowInput {
+ public:
+  PcInput(WindowLink& link, FrameFeed& feed) : link_(link), feed_(feed) {}
+  bool key(const HostKey& key, bool& text_follows) override { return link_.press_key(key, text_follows); }
+  void text(std::string_view utf8) override { link_.type_text(utf8); }
+  void button(int bit, bool down) override { link_.mouse_button(bit, down); }
+  void came() override { feed_.input_came(); }
+  void close() override {
+    if (!feed_.ended()) feed_.close_requested();
+  }
+
+ private:
+  WindowLink& link_;
+  FrameFeed& feed_;
+};
+
 class Loop {
  public:
-  Loop(WindowLink& link, HostWindow& window) : link_(link), window_(window), feed_(link) {}
+  Loop(WindowLink& link, HostWindow& window) : link_(link), window_(window), feed_(link), input_(link, feed_) {}
   void run();
 
  private:
@@ -16,6 +34,7 @@ class Loop {
   WindowLink& link_;
   HostWindow& window_;
   FrameFeed feed_;
+  PcInput input_;
   bool cursor_shown_ = true;
   std::uint32_t* pixels_ = nullptr;
   Size frame_pixels_;
@@ -26,7 +45,7 @@ void Loop::run() {
   auto set_title = [this](const std::string& title) { window_.set_title(title); };
   for (;;) {
     window_.wait(feed_.wait_ms(window_.now_ms()));
-    window_.handle_input(feed_);
+    window_.handle_input(input_);
     if (!feed_.ended() && window_.end_asked()) feed_.close_requested();
     if (!feed_.exchange(window_.now_ms(), set_title)) return;
     if (feed_.ended()) continue;

@@ -9,6 +9,7 @@
 #include "host/damage.h"
 #include "host/frame_feed.h"
 #include "host/monitor.h"
+#include "host/window_input.h"
 #include "host/window_link.h"
 
 // What a window system gives the loop. Times are milliseconds on the host's steady clock.
@@ -17,7 +18,7 @@ class HostWindow {
   virtual ~HostWindow() = default;
   virtual double now_ms() = 0;
   virtual void wait(double ms) = 0;     // until input comes, or ms have passed
-  virtual void handle_input(FrameFeed& feed) = 0;  // what came: keys and buttons to the link, the rest to the feed
+  virtual void handle_input(WindowInput& input) = 0;  // what came, to `input`
   virtual bool end_asked() = 0;         // a signal came, or the screen saver's window went
   virtual void set_title(const std::string& title) = 0;
   virtual void show_mouse_cursor(bool shown) = 0;

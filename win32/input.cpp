@@ -22,33 +22,33 @@ char32_t layout_letter(WPARAM wparam) {
 
 }  // namespace
 
-InputAction Input::handle(UINT message, WPARAM wparam, LPARAM lparam, WindowLink& link) {
+InputAction Input::handle(UINT message, WPARAM wparam, LPARAM lparam, WindowInput& to) {
   switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: return key_down(wparam, lparam, link);
+    case WM_SYSKEYDOWN: return key_down(wparam, lparam, to);
     case WM_KEYUP:
     case WM_SYSKEYUP: text_allowed_ = true; return message == WM_SYSKEYUP ? InputAction::None : InputAction::Unhandled;
-    case WM_CHAR: text(static_cast<wchar_t>(wparam), link); return InputAction::None;
+    case WM_CHAR: text(static_cast<wchar_t>(wparam), to); return InputAction::None;
     case WM_SYSCHAR: return InputAction::None;  // Alt+key has its code already; no menu, no beep
-    case WM_LBUTTONDOWN: link.mouse_button(1, true); return InputAction::None;
-    case WM_RBUTTONDOWN: link.mouse_button(2, true); return InputAction::None;
-    case WM_LBUTTONUP: link.mouse_button(1, false); return InputAction::None;
-    case WM_RBUTTONUP: link.mouse_button(2, false); return InputAction::None;
+    case WM_LBUTTONDOWN: to.button(1, true); return InputAction::None;
+    case WM_RBUTTONDOWN: to.button(2, true); return InputAction::None;
+    case WM_LBUTTONUP: to.button(1, false); return InputAction::None;
+    case WM_RBUTTONUP: to.button(2, false); return InputAction::None;
     default: return InputAction::Unhandled;
   }
 }
 
 // Alt+F4 closes the window as anywhere; every other key goes through the host's rules.
-InputAction Input::key_down(WPARAM wparam, LPARAM lparam, WindowLink& link) {
+InputAction Input::key_down(WPARAM wparam, LPARAM lparam, WindowInput& to) {
   unsigned modifiers = key_modifiers();
   if (wparam == VK_F4 && (modifiers & key_alt)) return InputAction::Unhandled;
   HostKey key = host_key(static_cast<unsigned>(wparam), static_cast<std::int64_t>(lparam), modifiers,
                          layout_letter(wparam));
-  return link.press_key(key, text_allowed_) ? InputAction::ToggleFullscreen : InputAction::None;
+  return to.key(key, text_allowed_) ? InputAction::ToggleFullscreen : InputAction::None;
 }
 
-void Input::text(wchar_t unit, WindowLink& link) {
+void Input::text(wchar_t unit, WindowInput& to) {
   char32_t c = utf16_.add(static_cast<char16_t>(unit));
   if (!c || !text_allowed_ || c < 0x20) return;  // control characters are keys' own codes
-  link.type_text(utf8(c));
+  to.text(utf8(c));
 }

@@ -111,7 +111,7 @@ class Video final : public HostWindow {
 
   double now_ms() override { return counter_seconds() * 1000.0; }
   void wait(double ms) override;
-  void handle_input(FrameFeed& feed) override;
+  void handle_input(WindowInput& input) override;
   bool end_asked() override { return termination_requested() || !saver_window_fit(window_, saver_); }
   void set_title(const std::string& title) override { SetWindowTextW(window_, wide(title).c_str()); }
   void show_mouse_cursor(bool shown) override;
@@ -134,7 +134,7 @@ class Video final : public HostWindow {
   HWND window_ = nullptr;
   SaverWindow saver_;
   Input input_;
-  FrameFeed* feed_ = nullptr;  // while messages are handled
+  WindowInput* to_ = nullptr;  // while messages are handled
   bool whole_ = true;    // the window must be drawn anew
   bool cursor_shown_ = true;
   bool full_ = false;    // covering the monitor
@@ -203,16 +203,16 @@ LRESULT CALLBACK Video::procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 LRESULT Video::message(UINT message, WPARAM wparam, LPARAM lparam) {
   if (link_.hack) {
-    if (saver_window_ends(saver_, message) && feed_ && !feed_->ended()) feed_->close_requested();
+    if (saver_window_ends(saver_, message) && to_) to_->close();
   } else if (message >= WM_KEYFIRST && message <= WM_MOUSELAST) {
-    if (feed_) feed_->input_came();
-    InputAction action = input_.handle(message, wparam, lparam, link_);
+    if (to_) to_->came();
+    InputAction action = to_ ? input_.handle(message, wparam, lparam, *to_) : InputAction::Unhandled;
     if (action == InputAction::ToggleFullscreen) toggle_fullscreen();
     if (action != InputAction::Unhandled) return 0;
   }
   switch (message) {
     case WM_CLOSE:
-      if (feed_) feed_->close_requested();
+      if (to_) to_->close();
       return 0;
     case WM_SIZE: whole_ = true; return 0;
     case WM_ERASEBKGND: return 1;  // the picture and its black borders are painted together
@@ -239,8 +239,8 @@ void Video::wait(double ms) {
   MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms + 0.5), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-void Video::handle_input(FrameFeed& feed) {
-  feed_ = &feed;
+void Video::handle_input(WindowInput& input) {
+  to_ = &input;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);

@@ -13,20 +13,20 @@ int button_bit(Uint8 button) {
 
 }  // namespace
 
-InputAction Input::handle(const SDL_Event& event, WindowLink& link) {
+InputAction Input::handle(const SDL_Event& event, WindowInput& to) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       // X11 gives Alt+letter typed text as well, so a key's code comes from its scancode and
       // modifiers and its text counts only without Ctrl and Alt.
-      bool fullscreen = link.press_key(host_key(event.key), text_allowed_);
+      bool fullscreen = to.key(host_key(event.key), text_allowed_);
       return fullscreen ? InputAction::ToggleFullscreen : InputAction::None;
     }
     case SDL_KEYUP: text_allowed_ = true; break;  // text without a key press of its own is welcome
     case SDL_TEXTINPUT:
-      if (text_allowed_) link.type_text(event.text.text);
+      if (text_allowed_) to.text(event.text.text);
       break;
-    case SDL_MOUSEBUTTONDOWN: link.mouse_button(button_bit(event.button.button), true); break;
-    case SDL_MOUSEBUTTONUP: link.mouse_button(button_bit(event.button.button), false); break;
+    case SDL_MOUSEBUTTONDOWN: to.button(button_bit(event.button.button), true); break;
+    case SDL_MOUSEBUTTONUP: to.button(button_bit(event.button.button), false); break;
     default: break;
   }
   return InputAction::None;

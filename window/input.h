@@ -3,13 +3,13 @@
 // window's thread. Only for the window back end.
 #include <SDL.h>
 
-#include "host/window_link.h"
+#include "host/window_input.h"
 
 enum class InputAction { None, ToggleFullscreen };
 
 class Input {
  public:
-  InputAction handle(const SDL_Event& event, WindowLink& link);
+  InputAction handle(const SDL_Event& event, WindowInput& to);
 
  private:
   // Whether the text that follows a key press is the key's character; X11 delivers a key's

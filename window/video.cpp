@@ -25,7 +25,7 @@ class Video final : public HostWindow {
 
   double now_ms() override { return static_cast<double>(SDL_GetTicks64()); }
   void wait(double ms) override;
-  void handle_input(FrameFeed& feed) override;
+  void handle_input(WindowInput& input) override;
   bool end_asked() override { return termination_requested() || (link_.hack && foreign_window_gone()); }
   void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
   void show_mouse_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
@@ -47,7 +47,7 @@ class Video final : public HostWindow {
   Speaker& speaker_;
   SDL_Window* window_ = nullptr;
   Input input_;
-  FrameFeed* feed_ = nullptr;  // while input is handled
+  WindowInput* to_ = nullptr;  // while input is handled
   bool whole_ = true;    // the window must be drawn anew
   bool exposed_ = false; // the window lost its picture, but the surface still has it
 
@@ -150,26 +150,26 @@ void Video::wait(double ms) {
   }
 }
 
-void Video::handle_input(FrameFeed& feed) {
-  feed_ = &feed;
+void Video::handle_input(WindowInput& input) {
+  to_ = &input;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
-      feed_->close_requested();
+      to_->close();
     } else if (event.type == SDL_WINDOWEVENT) {
       window_event(event.window);
     } else if (link_.hack) {
       foreign_window_gone(event);
     } else {
-      feed_->input_came();
-      if (input_.handle(event, link_) == InputAction::ToggleFullscreen) toggle_fullscreen();
+      to_->came();
+      if (input_.handle(event, *to_) == InputAction::ToggleFullscreen) toggle_fullscreen();
     }
   }
 }
 
 void Video::window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: feed_->close_requested(); break;
+    case SDL_WINDOWEVENT_CLOSE: to_->close(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED: exposed_ = true; break;
