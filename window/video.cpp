@@ -17,16 +17,24 @@
 
 namespace {
 
+// What the window is, fixed before it opens.
+struct WindowOptions {
+  bool hack = false;                 // drawing into another client's window
+  unsigned long foreign_window = 0;  // the host's id of it, 0 for the root window
+  bool fullscreen = false;
+};
+
 class Video final : public HostWindow {
  public:
-  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker) {}
+  Video(const WindowOptions& options, Speaker* speaker) : options_(options), speaker_(speaker) {}
+  ~Video() override { close(); }
   bool open();
   void close();
 
   double now_ms() override { return static_cast<double>(SDL_GetTicks64()); }
   void wait(double ms) override;
   void handle_input(WindowInput& input) override;
-  bool end_asked() override { return termination_requested() || (link_.hack && foreign_window_gone()); }
+  bool end_asked() override { return termination_requested() || (options_.hack && foreign_window_gone()); }
   void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
   void show_mouse_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
   void fit(Size needed) override;
@@ -43,8 +51,8 @@ class Video final : public HostWindow {
   bool take_surface();
   SDL_Rect scale(ScreenRect rect);
 
-  WindowLink& link_;
-  Speaker& speaker_;
+  WindowOptions options_;  // as the window link fixed them
+  Speaker* speaker_;          // none: no sound
   SDL_Window* window_ = nullptr;
   Input input_;
   WindowInput* to_ = nullptr;  // while input is handled
@@ -89,7 +97,7 @@ void prefer_real_displays() {
 bool Video::open() {
   // SDL's handlers would let the window go before the program had ended.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (link_.hack) return open_foreign();
+  if (options_.hack) return open_foreign();
   prefer_real_displays();
   // A click answers wherever the program reads the mouse, the one that gives the window the
   // focus as well: SDL would drop a click within 10 ms of the focus.
@@ -99,19 +107,19 @@ bool Video::open() {
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect usable;
   Size size = first_window_size(room_on_desktop(nullptr, usable));
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (link_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("VELMORIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                              flags);
   if (!window_) return false;
   SDL_StartTextInput();
-  speaker_.open();  // without sound the program runs silently
+  if (speaker_) speaker_->open();  // without sound the program runs silently
   return true;
 }
 
 // No sound, no keys, no mouse, no title: the daemon owns the window and ends the program.
 bool Video::open_foreign() {
   std::string error;
-  if (!foreign_window_find(link_.foreign_window, error)) {
+  if (!foreign_window_find(options_.foreign_window, error)) {
     SDL_SetError("%s", error.c_str());
     return false;
   }
@@ -121,9 +129,9 @@ bool Video::open_foreign() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-  window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(link_.foreign_window)));
+  window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(options_.foreign_window)));
   if (!window_) return false;
-  if (!foreign_window_watch(window_, link_.foreign_window)) {
+  if (!foreign_window_watch(window_, options_.foreign_window)) {
     SDL_SetError("the window is not an X11 window");
     return false;
   }
@@ -131,7 +139,7 @@ bool Video::open_foreign() {
 }
 
 void Video::close() {
-  speaker_.close();
+  if (speaker_) speaker_->close();
   if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);  // a foreign window is left as it is
   staging_ = nullptr;
@@ -143,7 +151,7 @@ void Video::close() {
 // A foreign window has no input to wait for, and SDL would poll for it every millisecond.
 void Video::wait(double ms) {
   int whole_ms = static_cast<int>(ms);
-  if (link_.hack) {
+  if (options_.hack) {
     if (whole_ms > 0) SDL_Delay(static_cast<Uint32>(whole_ms));
   } else {
     SDL_WaitEventTimeout(nullptr, whole_ms);
@@ -158,7 +166,7 @@ void Video::handle_input(WindowInput& input) {
       to_->close();
     } else if (event.type == SDL_WINDOWEVENT) {
       window_event(event.window);
-    } else if (link_.hack) {
+    } else if (options_.hack) {
       foreign_window_gone(event);
     } else {
       to_->came();
@@ -296,11 +304,19 @@ SDL_Rect Video::scale(ScreenRect rect) {
 }  // namespace
 
 void run_window(WindowLink& link, Speaker& speaker) {
-  Video video(link, speaker);
+  Video video({link.hack, link.foreign_window, link.fullscreen}, &speaker);
   bool opened = video.open();
   const char* error = SDL_GetError();
   link.report_open(opened, error && *error ? error : "no video device");
   if (opened) run_window_loop(link, video);
   video.close();
   if (!opened) SDL_Quit();  // no window was shown: SDL can go entirely
+}
+
+std::unique_ptr<HostWindow> open_sdl_window(bool fullscreen, std::string& error) {
+  auto video = std::make_unique<Video>(WindowOptions{false, 0, fullscreen}, nullptr);
+  if (video->open()) return video;
+  const char* said = SDL_GetError();
+  error = said && *said ? said : "no video device";
+  return nullptr;
 }
