@@ -38,7 +38,7 @@ inline Point plain_step(std::int16_t formula, double a, double b, double c, doub
       double sxb = std::sin(x * b), sya = std::sin(y * a);
       return {std::sin(y * b) + sxb * sxb, std::sin(x * a) + sya * sya};
     }
-    default: {
+    default: {  // Gamma; left as it was measured, so that the figures stay comparable
       double sxb = std::sin(x * b), sya = std::sin(y * a);
       return {std::fabs(std::sin(y * b)) + sxb * sxb, std::fabs(std::sin(x * a)) + sya * sya};
     }

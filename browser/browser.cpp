@@ -16,7 +16,7 @@
 #include "browser/canvas.h"
 #include "platform/backend.h"
 #include "platform/governor.h"
-#include "platform/pace_span.h"
+#include "host/pace_span.h"
 #include "platform/program.h"
 
 namespace {

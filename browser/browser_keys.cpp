@@ -3,24 +3,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_tables.h"
+#include "host/key_rules.h"
+#include "host/key_tables.h"
 
-// As in the window: Pause holds the program until the next key, which is swallowed; the
-// pace keys never reach the program; a key's text counts only without Ctrl and Alt.
+// The host's rules first, as in the window, but Alt+Enter goes to the program: the page has no
+// full-screen switch of its own. A key's text counts only without Ctrl and Alt.
 void BrowserKeys::press(const BrowserKey& key, std::deque<int>& codes, int& speed_steps) {
   int usage = usage_of_code(key.code);
-  if (paused_) {
-    if (!modifier_usage(usage) && usage != hid::pause) paused_ = false;
-    return;
-  }
-  if (usage == hid::pause) {
-    paused_ = true;
-    return;
-  }
-  if ((usage == hid::f11 || usage == hid::f12) && (key.modifiers & key_ctrl)) {
-    speed_steps += usage == hid::f12 ? 1 : -1;
-    return;
-  }
+  KeyUse use = host_key_use({usage, 0, key.modifiers, false}, paused_, speed_steps);
+  if (use != KeyUse::Program && use != KeyUse::Fullscreen) return;
   std::string_view text = key.text;
   char32_t letter = text.size() == 1 && text[0] >= 'a' && text[0] <= 'z' ? static_cast<char32_t>(text[0]) : 0;
   if (text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z') letter = static_cast<char32_t>(text[0] - 'A' + 'a');

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/monitor.h"
+#include "host/monitor.h"
 
 class Canvas {
  public:

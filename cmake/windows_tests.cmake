@@ -11,8 +11,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VELMORIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(fuzz|render|window|shell)/|/tests/own_display\\.cpp$")
-list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(platform/key_tables|fractal/lyapunov_map)_test\\.cpp$")
+list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(fuzz|render|window|shell|explore)/|/tests/(own_display|child_process)\\.cpp$")
+list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(host/key_tables|fractal/lyapunov_map)_test\\.cpp$")
+# The Linux build's tests of velmorix.exe, its saver and its installer under Wine.
+list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/win32/(windows_build|saver_wine)_test\\.cpp$")
 add_executable(velmorix_tests ${TEST_SOURCES})
 target_link_libraries(velmorix_tests PRIVATE velmorix_core headless win32 gtest gtest_main gmock ZLIB::ZLIB)
 target_compile_definitions(velmorix_tests PRIVATE

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fractal/formula_defaults.h"
+
 namespace {
 
 void add(std::string& line, const char* name, double value) {
@@ -31,18 +33,60 @@ std::string exact_number(double value) {
   return text;
 }
 
+namespace {
+
+struct OptionName {
+  const char* name;
+  std::int16_t value;
+};
+
+// The first of each table is what a value out of range is written as.
+constexpr OptionName colour_names[] = {{"blue", Blue}, {"grey", Grey}, {"red-yellow", RedYellow}, {"map", LyapunovMap}};
+constexpr OptionName background_names[] = {{"black", Black}, {"light-grey", LightGrey}};
+
+template <std::size_t N>
+const char* name_of(const OptionName (&names)[N], std::int16_t value) {
+  for (const OptionName& n : names)
+    if (n.value == value) return n.name;
+  return names[0].name;
+}
+
+template <std::size_t N>
+bool value_of(const OptionName (&names)[N], const std::string& name, std::int16_t& value) {
+  for (const OptionName& n : names)
+    if (name == n.name) {
+      value = n.value;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 const char* formula_option_name(std::int16_t formula) {
-  static const char* const names[] = {"standard", "alpha", "beta", "gamma"};
-  return formula >= Standard && formula <= Gamma ? names[formula - 1] : "standard";
+  const FormulaRow* row = formula_row(formula);
+  return (row ? *row : formula_rows[0]).option;
 }
 
-const char* colours_option_name(std::int16_t colour_scheme) {
-  static const char* const names[] = {"blue", "grey", "red-yellow", "map"};
-  return colour_scheme >= Blue && colour_scheme <= LyapunovMap ? names[colour_scheme - 1] : "blue";
+const char* colours_option_name(std::int16_t colour_scheme) { return name_of(colour_names, colour_scheme); }
+
+const char* background_option_name(std::int16_t background) { return name_of(background_names, background); }
+
+bool read_formula_option(const std::string& name, std::int16_t& formula) {
+  for (const FormulaRow& row : formula_rows)
+    if (name == row.option) {
+      formula = row.formula;
+      return true;
+    }
+  return false;
 }
 
-const char* background_option_name(std::int16_t background) {
-  return background == LightGrey ? "light-grey" : "black";
+bool read_colours_option(const std::string& name, std::int16_t& colour_scheme) {
+  return value_of(colour_names, name, colour_scheme);
+}
+
+bool read_background_option(const std::string& name, std::int16_t& background) {
+  return value_of(background_names, name, background);
 }
 
 std::string picture_options(const ImageParameters& p) {

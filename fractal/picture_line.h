@@ -15,6 +15,10 @@ std::string picture_options(const ImageParameters& p);
 const char* formula_option_name(std::int16_t formula);
 const char* colours_option_name(std::int16_t colour_scheme);
 const char* background_option_name(std::int16_t background);
+// The value a name stands for; false for a name that is none of them.
+bool read_formula_option(const std::string& name, std::int16_t& formula);
+bool read_colours_option(const std::string& name, std::int16_t& colour_scheme);
+bool read_background_option(const std::string& name, std::int16_t& background);
 
 // The shortest decimal text that reads back to `value` exactly.
 std::string exact_number(double value);

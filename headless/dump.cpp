@@ -13,7 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "host/cp437.h"
+#include "platform/dac_widening.h"
 #include "platform/machine.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool dump_png(const std::string& base) {
   std::copy(machine.memory.begin(), machine.memory.begin() + static_cast<std::ptrdiff_t>(visible), indices.begin());
   std::uint8_t palette[256][3];
   for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) palette[i][c] = static_cast<std::uint8_t>((machine.dac[i][c] << 2) | (machine.dac[i][c] >> 4));
+    for (int c = 0; c < 3; ++c) palette[i][c] = widened_component(machine.dac[i][c]);
   std::string png = indexed_png(machine.width, machine.height, indices, palette);
   FILE* file = open_for_dump(base + ".png");
   if (!file) return false;
@@ -72,8 +73,7 @@ bool dump_png(const std::string& base) {
   return false;
 }
 #else
-// Six-bit DAC values to eight bits, 63 becoming 255.
-png_byte scale(std::uint8_t six_bits) { return static_cast<png_byte>((six_bits << 2) | (six_bits >> 4)); }
+png_byte scale(std::uint8_t six_bits) { return widened_component(six_bits); }
 
 bool dump_png(const std::string& base) {
   FILE* file = open_for_dump(base + ".png");

@@ -12,6 +12,7 @@
 #include "fractal/picture_line.h"
 #include "fractal/random_search.h"
 #include "graphics/palette.h"
+#include "platform/whole_number.h"
 #include "render/fit.h"
 
 namespace {
@@ -21,11 +22,7 @@ constexpr int largest_side = 1 << 20;
 constexpr int largest_supersample = 16;
 
 bool whole(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& value) {
-  if (text.empty() || !(text[0] >= '0' && text[0] <= '9')) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(text.c_str(), &end, 10);
-  return errno == 0 && *end == '\0' && value >= low && value <= high;
+  return read_whole_number(text, 10, low, high, value);
 }
 
 bool real(const std::string& text, double& value) {
@@ -66,11 +63,6 @@ bool named(const std::string& text, const std::map<std::string, T>& names, T& va
   return true;
 }
 
-const std::map<std::string, std::int16_t> formulas{
-    {"standard", Standard}, {"alpha", Alpha}, {"beta", Beta}, {"gamma", Gamma}};
-const std::map<std::string, std::int16_t> colour_names{
-    {"blue", Blue}, {"grey", Grey}, {"red-yellow", RedYellow}, {"map", LyapunovMap}};
-const std::map<std::string, std::int16_t> backgrounds{{"black", Black}, {"light-grey", LightGrey}};
 const std::map<std::string, Look> looks{{"period", Look::Period}, {"smooth", Look::Smooth}};
 
 // The options of one source (a poster's line, the history, the command line), in order.
@@ -125,7 +117,8 @@ struct Parser {
     ImageParameters& p = o.picture;
     double v4[4];
     std::int64_t n = 0;
-    if (name == "--formula") return named(value, formulas, p.formula) || wants(name, "standard, alpha, beta or gamma", value);
+    if (name == "--formula")
+      return read_formula_option(value, p.formula) || wants(name, "standard, alpha, beta or gamma", value);
     if (name == "--a") return number(name, value, p.a);
     if (name == "--b") return number(name, value, p.b);
     if (name == "--c") return number(name, value, p.c);
@@ -144,7 +137,7 @@ struct Parser {
     }
     if (name == "--colours") return colours(name, value);
     if (name == "--background")
-      return named(value, backgrounds, p.background) || wants(name, "black or light-grey", value);
+      return read_background_option(value, p.background) || wants(name, "black or light-grey", value);
     if (name == "--size")
       return size(value, o.width, o.height) ||
              wants(name, "WIDTHxHEIGHT, each from 16 to " + std::to_string(largest_side), value);
@@ -184,7 +177,7 @@ struct Parser {
       o.picture.colour_scheme = Blue;
       return true;
     }
-    return named(value, colour_names, o.picture.colour_scheme) ||
+    return read_colours_option(value, o.picture.colour_scheme) ||
            wants(name, "blue, grey, red-yellow, map or #RRGGBB,#RRGGBB,...", value);
   }
 
@@ -252,7 +245,7 @@ std::int16_t chosen_formula(const Pairs& base, const Pairs& given) {
   std::int16_t formula = Standard;
   for (const Pairs* pairs : {&base, &given})
     for (const auto& [name, value] : *pairs)
-      if (name == "--formula") named(value, formulas, formula);
+      if (name == "--formula") read_formula_option(value, formula);
   return formula;
 }
 

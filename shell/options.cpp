@@ -7,16 +7,9 @@
 #include <set>
 #include <sstream>
 
-namespace {
+#include "platform/whole_number.h"
 
-// 64 bits wherever long has only 32 (wasm32), so that --clock reaches 2100 everywhere.
-bool parse_long(const std::string& text, int base, std::int64_t low, std::int64_t high, std::int64_t& value) {
-  if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(text.c_str(), &end, base);
-  return errno == 0 && *end == '\0' && value >= low && value <= high;
-}
+namespace {
 
 bool parse_mode_list(const std::string& text, std::vector<std::uint16_t>& modes) {
   modes.clear();
@@ -24,7 +17,7 @@ bool parse_mode_list(const std::string& text, std::vector<std::uint16_t>& modes)
   std::string item;
   while (std::getline(items, item, ',')) {
     std::int64_t mode = 0;
-    if (!parse_long(item, 16, 0, 0xFFFE, mode)) return false;
+    if (!read_whole_number(item, 16, 0, 0xFFFE, mode)) return false;
     modes.push_back(static_cast<std::uint16_t>(mode));
   }
   return !text.empty() && text.back() != ',';
@@ -56,7 +49,7 @@ constexpr std::int64_t largest_window_id = 0x1FFFFFFF;
 bool parse_window_id(const std::string& text, unsigned long& id) {
   std::int64_t value = 0;
   bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (!parse_long(hex ? text.substr(2) : text, hex ? 16 : 10, 1, largest_window_id, value)) return false;
+  if (!read_whole_number(hex ? text.substr(2) : text, hex ? 16 : 10, 1, largest_window_id, value)) return false;
   id = static_cast<unsigned long>(value);
   return true;
 }
@@ -79,7 +72,7 @@ struct Parser {
   }
 
   bool number(const std::string& name, const std::string& value, std::int64_t low, std::int64_t high, std::int64_t& out) {
-    if (parse_long(value, 10, low, high, out)) return true;
+    if (read_whole_number(value, 10, low, high, out)) return true;
     return fail("velmorix: " + name + " wants a whole number from " + std::to_string(low) + " to " +
                 std::to_string(high) + ", not '" + value + "'");
   }
@@ -119,12 +112,9 @@ struct Parser {
       if (!number(name, value, 0, 4102444800LL, n)) return false;
       config.clock_start = n;
     } else if (name == "--speed") {
-      if (value == "auto") config.speed = speed_auto;
-      else if (value == "max") config.speed = speed_max;
-      else if (!parse_long(value, 10, 100, 1000000000L, n))
+      if (!read_speed(value, config.speed))
         return fail("velmorix: --speed wants auto, max or a number of steps a second from 100 to 1000000000, not '" +
                     value + "'");
-      else config.speed = static_cast<long>(n);
     } else if (name == "--threads") {
       if (!number(name, value, 1, 256, n)) return false;
       options.threads = static_cast<int>(n);

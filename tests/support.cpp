@@ -17,6 +17,8 @@
 #include "fractal/run_flags.h"
 #include "graphics/video_state.h"
 #include "headless/headless.h"
+#include "host/cp437.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 
@@ -46,9 +48,71 @@ bool script_used_up() {
   return false;
 }
 
+namespace {
+
+std::string own_prefix() { return "velmorix-test-" + std::to_string(::getpid()) + "-"; }
+
+#ifndef _WIN32
+// Every Wine prefix at most two levels into `dir`.
+void stop_wine_servers(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it.depth() > 2) it.disable_recursion_pending();
+    // The file naming its server's folder, there from the prefix's first run.
+    if (it->path().filename() == "wineserver" && it->is_regular_file(error))
+      stop_wine_prefix(it->path().parent_path().string());
+  }
+}
+#endif
+
+// Everything the test process made under the temporary folder in its own name, folders and the
+// files it put beside them, whether the test passed or failed.
+void remove_own_temporaries() {
+  std::error_code error;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (error) return;
+  const std::string prefix = own_prefix();
+  std::vector<std::filesystem::path> own;
+  for (const auto& entry : std::filesystem::directory_iterator(temp, error))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) own.push_back(entry.path());
+  for (const auto& path : own) {
+#ifndef _WIN32
+    if (std::filesystem::is_directory(path, error)) stop_wine_servers(path);
+#endif
+    std::filesystem::remove_all(path, error);
+    if (error) std::fprintf(stderr, "velmorix tests: could not remove %s: %s\n", path.string().c_str(), error.message().c_str());
+  }
+}
+
+class TemporariesRemover : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { remove_own_temporaries(); }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override { remove_own_temporaries(); }
+};
+
+[[maybe_unused]] const bool remover_listens = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TemporariesRemover);
+  return true;
+}();
+
+}  // namespace
+
+#ifndef _WIN32
+void stop_wine_prefix(const std::string& prefix) {
+  const std::string server =
+      std::filesystem::exists("/usr/lib/wine/wineserver") ? "/usr/lib/wine/wineserver" : "wineserver";
+  const std::string command = "WINEPREFIX='" + prefix + "' '" + server + "'";
+  std::system((command + " -k >/dev/null 2>&1; " + command + " -w >/dev/null 2>&1").c_str());
+  std::string folder = file_contents(prefix + "/wineserver");
+  if (!folder.empty() && folder.back() == '\n') folder.pop_back();
+  if (folder.rfind("wine-", 0) != 0 || folder.find('/') != std::string::npos) return;
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::temp_directory_path(error) / folder, error);
+}
+#endif
+
 std::string temporary_directory(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("velmorix-test-" + std::to_string(::getpid()) + "-" + name);
+  auto dir = std::filesystem::temp_directory_path() / (own_prefix() + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
@@ -69,6 +133,12 @@ std::string program_shell_command(const std::string& binary) {
 }
 
 int patience_factor() { return program_command().size() > 1 ? 3 : 1; }
+
+std::string row_text(int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) text += utf8(cp437_to_unicode(console_char(column, row)));
+  return text;
+}
 
 std::string file_contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -34,8 +34,15 @@ std::string program_shell_command(const std::string& binary = VELMORIX_BINARY);
 // How many times longer the window tests wait for what the program should do at once: 3 under
 // an emulator, which runs it some fifty times slower, else 1.
 int patience_factor();
+// A folder of the test's own under the temporary folder, emptied. It goes when the test ends,
+// passed or failed, with whatever the test put beside it under the same name.
 std::string temporary_directory(const std::string& name);
+// Ends the Wine server of a prefix the test made, and removes the folder that Debian's
+// wineserver keeps for it under the temporary folder (its name in the prefix's "wineserver").
+void stop_wine_prefix(const std::string& prefix);
 std::string file_contents(const std::string& path);  // every byte; empty when it cannot be read
+// Columns first to last of a row of the text screen as the PC shows them, in UTF-8.
+std::string row_text(int row, int first = 1, int last = 80);
 
 // An indexed PNG as the dumps write it.
 struct IndexedPng {

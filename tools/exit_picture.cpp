@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dac_widening.h"
+
 namespace {
 
 constexpr int width = 320;
@@ -215,7 +217,7 @@ bool write_ppm(const char* path, const Picture& picture) {
   std::fprintf(out, "P6\n%d %d\n255\n", width, height);
   for (const auto& row : picture.pixels)
     for (std::uint8_t p : row)
-      for (int c = 0; c < 3; ++c) std::fputc(picture.palette[p][c] * 255 / 63, out);
+      for (int c = 0; c < 3; ++c) std::fputc(widened_component(picture.palette[p][c]), out);
   return std::fclose(out) == 0;
 }
 

@@ -15,6 +15,7 @@
 #include "graphics/palette.h"
 #include "graphics/video_state.h"
 #include "headless/headless.h"
+#include "platform/dac_widening.h"
 #include "platform/platform.h"
 #include "platform/program.h"
 #include "platform/video.h"
@@ -66,7 +67,7 @@ std::vector<std::uint8_t> icon_pixels(int icon_size) {
           if (index == 0) continue;
           std::uint8_t rgb[3];
           dac_read(index, rgb[0], rgb[1], rgb[2]);
-          for (int c = 0; c < 3; ++c) sum[c] += (rgb[c] << 2) | (rgb[c] >> 4);
+          for (int c = 0; c < 3; ++c) sum[c] += widened_component(rgb[c]);
           ++lit;
         }
       }

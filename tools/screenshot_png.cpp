@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/monitor.h"
+#include "host/cp437.h"
+#include "host/monitor.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // shares.
 #include <memory>
 
+#include "host/windowed_backend.h"
 #include "platform/machine.h"
-#include "platform/windowed_backend.h"
 #include "win32/clock.h"
 #include "win32/console.h"
 #include "win32/pictures_folder.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/screen_geometry.h"
+#include "host/screen_geometry.h"
 #include "win32/saver_settings.h"
 
 namespace {

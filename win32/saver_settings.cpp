@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/whole_number.h"
+
 namespace {
 
 constexpr const char* key_path = "Software\\VELMORIX";
@@ -9,12 +11,8 @@ constexpr const char* speed_value = "Speed";
 
 // Whatever --speed would refuse is not passed on: a hand-edited value must not stop the saver.
 bool speed_valid(const std::string& speed) {
-  if (speed == "auto" || speed == "max") return true;
-  if (speed.empty() || speed.size() > 10 || speed[0] == '0') return false;
-  for (char c : speed)
-    if (c < '0' || c > '9') return false;
-  long long steps = std::stoll(speed);
-  return steps >= 100 && steps <= 1000000000;
+  long steps = 0;
+  return read_speed(speed, steps);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_geometry.h"
+#include "host/screen_geometry.h"
 
 struct SaverWindow {
   HWND parent = nullptr;  // the preview's window; none for the show

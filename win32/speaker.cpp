@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double loudness = 0.15 * 32767;  // of full scale: a square wave is loud
-constexpr double ramp_seconds = 0.004;
 constexpr int buffers = 4;
 constexpr int buffer_samples = 441;
 
@@ -70,21 +68,4 @@ void Speaker::run() {
   waveOutReset(device);
   for (WAVEHDR& header : headers) waveOutUnprepareHeader(device, &header, sizeof(WAVEHDR));
   waveOutClose(device);
-}
-
-// While a tone is wanted the level rises to full; at silence it falls, the wave going on at the
-// last pitch until it is quiet.
-void Speaker::fill(std::int16_t* samples, int count) {
-  unsigned target = target_hz_.load(std::memory_order_relaxed);
-  if (target != 0) hz_ = target;
-  double goal = target != 0 ? loudness : 0.0;
-  double step = loudness / (ramp_seconds * sample_rate);
-  double advance = static_cast<double>(hz_) / sample_rate;
-  for (int i = 0; i < count; ++i) {
-    if (level_ < goal) level_ = level_ + step < goal ? level_ + step : goal;
-    if (level_ > goal) level_ = level_ - step > goal ? level_ - step : goal;
-    samples[i] = static_cast<std::int16_t>(phase_ < 0.5 ? level_ : -level_);
-    phase_ += advance;
-    if (phase_ >= 1.0) phase_ -= static_cast<long>(phase_);
-  }
 }

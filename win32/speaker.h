@@ -6,26 +6,25 @@
 #include <cstdint>
 #include <thread>
 
+#include "host/square_wave.h"
+
 class Speaker {
  public:
   bool open();  // false leaves it silent
   void close();
-  void tone(unsigned hz) { target_hz_.store(hz, std::memory_order_relaxed); }  // any thread; 0 is silence
+  ~Speaker() { close(); }
+  void tone(unsigned hz) { wave_.tone(hz); }  // any thread; 0 is silence
 
   // The wave, exposed so that it can be examined without a sound device.
-  void fill(std::int16_t* samples, int count);
+  void fill(std::int16_t* samples, int count) { wave_.fill(samples, count, sample_rate); }
   int sample_rate = 44100;
 
  private:
   void run();
 
-  std::atomic<unsigned> target_hz_{0};
+  SquareWave<std::int16_t, double> wave_{0.15 * 32767};  // of full scale: a square wave is loud
   std::atomic<bool> closing_{false};
   void* device_ = nullptr;  // HWAVEOUT
   void* ready_ = nullptr;   // the event waveOut sets when a buffer is done
   std::thread thread_;
-  // The filling thread's own state.
-  unsigned hz_ = 0;
-  double phase_ = 0.0;
-  double level_ = 0.0;
 };

@@ -3,7 +3,7 @@
 // stretched onto the window, by whole factors at the monitor's aspect ratio.
 #include "win32/video.h"
 
-#include "win32/windows_host.h"
+#include <windows.h>
 
 #include <mmsystem.h>
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/frame_feed.h"
+#include "host/window_loop.h"
 #include "win32/clock.h"
 #include "win32/input.h"
 #include "win32/saver_window.h"
@@ -20,8 +20,6 @@
 namespace {
 
 constexpr const char* window_class = "VelmorixWindow";
-
-double now_ms() { return counter_seconds() * 1000.0; }
 
 std::wstring wide(const std::string& utf8) {
   int count = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
@@ -48,56 +46,107 @@ Size room_on_desktop(DWORD style) {
 
 constexpr DWORD window_style = WS_OVERLAPPEDWINDOW;
 
-class Video {
+// Waits of a millisecond, not of the scheduler's 15, for as long as this lives.
+class TimerPeriod {
  public:
-  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker), feed_(link) {}
+  TimerPeriod() { timeBeginPeriod(1); }
+  ~TimerPeriod() { timeEndPeriod(1); }
+  TimerPeriod(const TimerPeriod&) = delete;
+  TimerPeriod& operator=(const TimerPeriod&) = delete;
+};
+
+// A memory DC and the DIB section selected into it, each given back when it goes.
+class FrameBitmap {
+ public:
+  FrameBitmap() : dc_(CreateCompatibleDC(nullptr)) {}
+  ~FrameBitmap() {
+    release();
+    if (dc_) DeleteDC(dc_);
+  }
+  FrameBitmap(const FrameBitmap&) = delete;
+  FrameBitmap& operator=(const FrameBitmap&) = delete;
+  HDC dc() const { return dc_; }
+  std::uint32_t* bits() const { return bits_; }
+  bool make(Size size);  // a top-down 32-bit DIB section of this size
+
+ private:
+  void release();
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  std::uint32_t* bits_ = nullptr;
+};
+
+void FrameBitmap::release() {
+  if (old_) SelectObject(dc_, old_);
+  if (bitmap_) DeleteObject(bitmap_);
+  bitmap_ = nullptr;
+  old_ = nullptr;
+  bits_ = nullptr;
+}
+
+bool FrameBitmap::make(Size size) {
+  release();
+  if (!dc_) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.width;
+  info.bmiHeader.biHeight = -size.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap_) return false;
+  bits_ = static_cast<std::uint32_t*>(bits);
+  old_ = SelectObject(dc_, bitmap_);
+  return true;
+}
+
+class Video final : public HostWindow {
+ public:
+  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker) {}
+  ~Video();
   bool open(std::string& error);
-  void run();
-  void close();
+
+  double now_ms() override { return counter_seconds() * 1000.0; }
+  void wait(double ms) override;
+  void handle_input(WindowInput& input) override;
+  bool end_asked() override { return termination_requested() || !saver_window_fit(window_, saver_); }
+  void set_title(const std::string& title) override { SetWindowTextW(window_, wide(title).c_str()); }
+  void show_mouse_cursor(bool shown) override;
+  void fit(Size needed) override;
+  bool prepare(bool& whole) override;
+  Size drawing_size() override { return client_size(window_); }
+  std::uint32_t* frame(Size size) override;
+  void present_whole(const Placement& placement) override;
+  void present(const std::vector<ScreenRect>& rects) override;
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT message(UINT message, WPARAM wparam, LPARAM lparam);
-  void wait();
-  void handle_messages();
-  void fit_window(Size needed);
   void toggle_fullscreen();
-  void apply_mouse_cursor();
-  void show(Blink blink);
-  void draw_frame(Blink blink);
-  bool make_bitmap(Size size);
   void paint_all(HDC dc);
-  void paint(HDC dc, const FrameRect& rect);
-  void paint_at(HDC dc, const FrameRect& rect, const Placement& p);
+  void paint(HDC dc, const ScreenRect& rect);
+  void paint_at(HDC dc, const ScreenRect& rect, const Placement& p);
 
   WindowLink& link_;
   Speaker& speaker_;
   HWND window_ = nullptr;
   SaverWindow saver_;
   Input input_;
-  FrameFeed feed_;
+  WindowInput* to_ = nullptr;  // while messages are handled
   bool whole_ = true;    // the window must be drawn anew
   bool cursor_shown_ = true;
   bool full_ = false;    // covering the monitor
   WINDOWPLACEMENT windowed_ = {};  // where to return from it
-  double start_ = 0;
+  std::optional<TimerPeriod> period_;
 
   // The frame in its own pixels, in a DIB section, and its place in the window.
-  HDC memory_dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_bitmap_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  FrameBitmap bitmap_;
   Size frame_pixels_;
   std::vector<Placement> placements_;  // one, or a screen saver's on each monitor
 };
-
-// The text screen at its aspect ratio, by the largest whole factor that leaves some desktop free.
-Size first_window_size() {
-  Size room = room_on_desktop(window_style);
-  Size text = display_size({console_columns * cell_width, console_rows * cell_height});
-  int factor = std::max(1, std::min(room.width * 9 / 10 / text.width, room.height * 9 / 10 / text.height));
-  return {text.width * factor, text.height * factor};
-}
 
 bool Video::open(std::string& error) {
   WNDCLASSEXA type = {};
@@ -117,7 +166,7 @@ bool Video::open(std::string& error) {
     window_ = saver_window_create(window_class, link_.foreign_window, saver_, this, error);
     if (!window_) return false;
   } else {
-    Size size = first_window_size();
+    Size size = first_window_size(room_on_desktop(window_style));
     RECT outer{0, 0, size.width, size.height};
     AdjustWindowRect(&outer, window_style, FALSE);
     window_ = CreateWindowExA(0, window_class, "VELMORIX", window_style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -132,27 +181,16 @@ bool Video::open(std::string& error) {
     speaker_.open();  // without sound the program runs silently
   }
   if (link_.hack) cursor_shown_ = false;  // a screen saver shows no pointer
-  memory_dc_ = CreateCompatibleDC(nullptr);
-  timeBeginPeriod(1);  // waits of a millisecond, not of the scheduler's 15
-  start_ = counter_seconds();
+  period_.emplace();
   return true;
 }
 
-void Video::close() {
+Video::~Video() {
   speaker_.close();
-  if (memory_dc_) {
-    if (old_bitmap_) SelectObject(memory_dc_, old_bitmap_);
-    DeleteDC(memory_dc_);
-  }
-  if (bitmap_) DeleteObject(bitmap_);
   if (window_) {
-    timeEndPeriod(1);
     SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  memory_dc_ = nullptr;
-  bitmap_ = nullptr;
-  window_ = nullptr;
 }
 
 LRESULT CALLBACK Video::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -167,15 +205,17 @@ LRESULT CALLBACK Video::procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 LRESULT Video::message(UINT message, WPARAM wparam, LPARAM lparam) {
   if (link_.hack) {
-    if (saver_window_ends(saver_, message) && !feed_.ended()) feed_.close_requested();
+    if (saver_window_ends(saver_, message) && to_) to_->close();
   } else if (message >= WM_KEYFIRST && message <= WM_MOUSELAST) {
-    feed_.input_came();
-    InputAction action = input_.handle(message, wparam, lparam, link_);
+    if (to_) to_->came();
+    InputAction action = to_ ? input_.handle(message, wparam, lparam, *to_) : InputAction::Unhandled;
     if (action == InputAction::ToggleFullscreen) toggle_fullscreen();
     if (action != InputAction::Unhandled) return 0;
   }
   switch (message) {
-    case WM_CLOSE: feed_.close_requested(); return 0;
+    case WM_CLOSE:
+      if (to_) to_->close();
+      return 0;
     case WM_SIZE: whole_ = true; return 0;
     case WM_ERASEBKGND: return 1;  // the picture and its black borders are painted together
     case WM_PAINT: {
@@ -196,27 +236,13 @@ LRESULT Video::message(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(window_, message, wparam, lparam);
 }
 
-void Video::run() {
-  for (;;) {
-    wait();
-    handle_messages();
-    if (!feed_.ended() && (termination_requested() || !saver_window_fit(window_, saver_))) feed_.close_requested();
-    auto set_title = [this](const std::string& title) { SetWindowTextW(window_, wide(title).c_str()); };
-    if (!feed_.exchange(now_ms(), set_title)) return;
-    if (feed_.ended()) continue;
-    if (!link_.hack) apply_mouse_cursor();
-    if (std::optional<Size> display = feed_.take_frame()) fit_window(*display);
-    show(blink_at(counter_seconds() - start_));
-  }
-}
-
 // Until the next frame is due, a message comes, or it is time to look at the end again.
-void Video::wait() {
-  DWORD ms = static_cast<DWORD>(feed_.wait_ms(now_ms()) + 0.5);
-  MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+void Video::wait(double ms) {
+  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms + 0.5), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-void Video::handle_messages() {
+void Video::handle_input(WindowInput& input) {
+  to_ = &input;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -225,7 +251,7 @@ void Video::handle_messages() {
 }
 
 // A mode that needs more room than the window has grows it, as far as the desktop allows.
-void Video::fit_window(Size needed) {
+void Video::fit(Size needed) {
   if (full_ || IsZoomed(window_)) return;
   Size now = client_size(window_);
   Size size = grown_window(now, needed, room_on_desktop(window_style));
@@ -264,72 +290,45 @@ void Video::toggle_fullscreen() {
   whole_ = true;
 }
 
-void Video::apply_mouse_cursor() {
-  bool wanted = link_.mouse_cursor.load(std::memory_order_relaxed);
-  if (wanted == cursor_shown_) return;
-  cursor_shown_ = wanted;
+void Video::show_mouse_cursor(bool shown) {
+  cursor_shown_ = shown;
   POINT at{};
   GetCursorPos(&at);
   if (WindowFromPoint(at) == window_)
-    SetCursor(wanted ? LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)) : nullptr);
+    SetCursor(shown ? LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)) : nullptr);
 }
 
-// The whole window when its size or the mode changed; otherwise only the changed parts, or the
-// text cells that blink.
-void Video::show(Blink blink) {
-  if (feed_.whole_needed(frame_pixels_)) whole_ = true;
-  if (whole_ || !bits_) {
-    draw_frame(blink);
+bool Video::prepare(bool& whole) {
+  whole = whole || whole_;
+  return true;
+}
+
+std::uint32_t* Video::frame(Size size) {
+  if (!bitmap_.bits() || !(size == frame_pixels_)) {
+    frame_pixels_ = {};
+    if (!bitmap_.make(size)) return nullptr;
+    frame_pixels_ = size;
+  }
+  return bitmap_.bits();
+}
+
+// A screen saver's window spans every monitor: one picture on each monitor's own rectangle.
+void Video::present_whole(const Placement& placement) {
+  placements_ = link_.hack ? saver_placements(saver_, display_size(frame_pixels_), client_size(window_))
+                           : std::vector{placement};
+  HDC dc = GetDC(window_);
+  paint_all(dc);
+  ReleaseDC(window_, dc);
+  whole_ = false;
+}
+
+void Video::present(const std::vector<ScreenRect>& rects) {
+  if (!rects.empty()) {
     HDC dc = GetDC(window_);
-    paint_all(dc);
+    for (const ScreenRect& rect : rects) paint(dc, rect);
     ReleaseDC(window_, dc);
-  } else {
-    feed_.draw_parts(blink, bits_, frame_pixels_.width);
-    if (!feed_.damage().empty()) {
-      HDC dc = GetDC(window_);
-      for (const FrameRect& rect : feed_.damage()) paint(dc, rect);
-      ReleaseDC(window_, dc);
-    }
   }
   whole_ = false;
-  feed_.shown_all();
-}
-
-// The frame in its own pixels; in a screen saver's window a text screen is black, never shown.
-void Video::draw_frame(Blink blink) {
-  const ScreenState& shown = feed_.shown();
-  Size size = frame_size(shown);
-  if (!make_bitmap(size)) return;
-  std::fill(bits_, bits_ + static_cast<std::size_t>(size.width) * size.height, 0xFF000000u);
-  if (shown.graphics || !link_.hack) draw_screen(shown, blink, bits_, size.width);
-  feed_.drew_whole(blink);
-  Size display = display_size(size);
-  Size client = client_size(window_);
-  placements_ = link_.hack ? saver_placements(saver_, display, client) : std::vector{place_frame(display, client)};
-}
-
-// A top-down 32-bit DIB section of the frame's size, anew when the size changes.
-bool Video::make_bitmap(Size size) {
-  if (bits_ && size == frame_pixels_) return true;
-  if (old_bitmap_) SelectObject(memory_dc_, old_bitmap_);
-  if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = nullptr;
-  bits_ = nullptr;
-  old_bitmap_ = nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.width;
-  info.bmiHeader.biHeight = -size.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  bitmap_ = CreateDIBSection(memory_dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap_) return false;
-  bits_ = static_cast<std::uint32_t*>(bits);
-  old_bitmap_ = SelectObject(memory_dc_, bitmap_);
-  frame_pixels_ = size;
-  return true;
 }
 
 // The pictures at their places and black around them.
@@ -340,17 +339,17 @@ void Video::paint_all(HDC dc) {
   for (const Placement& p : placements_) ExcludeClipRect(dc, p.x, p.y, p.x + p.width, p.y + p.height);
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   RestoreDC(dc, saved);
-  if (bits_) paint(dc, {0, 0, frame_pixels_.width, frame_pixels_.height});
+  if (bitmap_.bits()) paint(dc, {0, 0, frame_pixels_.width, frame_pixels_.height});
 }
 
 // A rectangle of the frame stretched to its place: the placed pixel (x, y) shows frame pixel
 // (x * width / placed width, ...), so a part lands exactly where the whole would put it.
-void Video::paint(HDC dc, const FrameRect& rect) {
+void Video::paint(HDC dc, const ScreenRect& rect) {
   for (const Placement& p : placements_) paint_at(dc, rect, p);
 }
 
-void Video::paint_at(HDC dc, const FrameRect& rect, const Placement& p) {
-  if (p.width <= 0 || p.height <= 0 || !bits_) return;
+void Video::paint_at(HDC dc, const ScreenRect& rect, const Placement& p) {
+  if (p.width <= 0 || p.height <= 0 || !bitmap_.bits()) return;
   auto start = [](int i, int frame, int placed) {
     return static_cast<int>((static_cast<long long>(i) * placed + frame - 1) / frame);
   };
@@ -359,7 +358,7 @@ void Video::paint_at(HDC dc, const FrameRect& rect, const Placement& p) {
       y1 = start(rect.y + rect.height, frame_pixels_.height, p.height);
   if (x1 <= x0 || y1 <= y0) return;
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, p.x + x0, p.y + y0, x1 - x0, y1 - y0, memory_dc_, rect.x, rect.y, rect.width, rect.height, SRCCOPY);
+  StretchBlt(dc, p.x + x0, p.y + y0, x1 - x0, y1 - y0, bitmap_.dc(), rect.x, rect.y, rect.width, rect.height, SRCCOPY);
 }
 
 }  // namespace
@@ -368,14 +367,6 @@ void run_window(WindowLink& link, Speaker& speaker) {
   Video video(link, speaker);
   std::string error;
   bool opened = video.open(error);
-  {
-    std::lock_guard lock(link.mutex);
-    if (opened)
-      link.started = true;
-    else
-      link.failure = error.empty() ? "no desktop" : error;
-    link.to_program.notify_all();
-  }
-  if (opened) video.run();
-  video.close();
+  link.report_open(opened, error.empty() ? "no desktop" : error);
+  if (opened) run_window_loop(link, video);
 }

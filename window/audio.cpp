@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr float loudness = 0.15f;        // of full scale: a square wave is loud
-constexpr double ramp_seconds = 0.004;
-
 void audio_callback(void* speaker, Uint8* stream, int bytes) {
   static_cast<Speaker*>(speaker)->fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
@@ -55,21 +52,4 @@ void Speaker::close() {
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
-}
-
-// While a tone is wanted the level rises to full; at silence it falls, the wave going on
-// at the last pitch until it is quiet.
-void Speaker::fill(float* samples, int count) {
-  unsigned target = target_hz_.load(std::memory_order_relaxed);
-  if (target != 0) hz_ = target;
-  float goal = target != 0 ? loudness : 0.0f;
-  float step = static_cast<float>(loudness / (ramp_seconds * sample_rate));
-  double advance = static_cast<double>(hz_) / sample_rate;
-  for (int i = 0; i < count; ++i) {
-    if (level_ < goal) level_ = level_ + step < goal ? level_ + step : goal;
-    if (level_ > goal) level_ = level_ - step > goal ? level_ - step : goal;
-    samples[i] = phase_ < 0.5 ? level_ : -level_;
-    phase_ += advance;
-    if (phase_ >= 1.0) phase_ -= static_cast<long>(phase_);
-  }
 }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/windowed_backend.h"
+#include "host/windowed_backend.h"
 #include "window/audio.h"
 #include "window/termination.h"
 #include "window/video.h"

@@ -3,17 +3,15 @@
 // window's thread. Only for the window back end.
 #include <SDL.h>
 
-#include "platform/window_link.h"
+#include "host/window_input.h"
 
 enum class InputAction { None, ToggleFullscreen };
 
 class Input {
  public:
-  InputAction handle(const SDL_Event& event, WindowLink& link);
+  InputAction handle(const SDL_Event& event, WindowInput& to);
 
  private:
-  InputAction key_down(const SDL_KeyboardEvent& key, WindowLink& link);
-  void text(const char* utf8, WindowLink& link);
   // Whether the text that follows a key press is the key's character; X11 delivers a key's
   // text right after its press, before its release.
   bool text_allowed_ = true;

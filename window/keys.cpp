@@ -11,11 +11,18 @@ unsigned key_modifiers(std::uint16_t modifiers) {
          (modifiers & KMOD_ALT ? key_alt : 0u) | (modifiers & KMOD_NUM ? key_num_lock : 0u);
 }
 
+char32_t layout_letter(SDL_Keycode symbol) {
+  return symbol >= SDLK_a && symbol <= SDLK_z ? static_cast<char32_t>(symbol) : 0;
+}
+
 }  // namespace
 
+HostKey host_key(const SDL_KeyboardEvent& key) {
+  return {key.keysym.scancode, layout_letter(key.keysym.sym), key_modifiers(key.keysym.mod), key.repeat != 0};
+}
+
 DosKey dos_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers) {
-  char32_t letter = symbol >= SDLK_a && symbol <= SDLK_z ? static_cast<char32_t>(symbol) : 0;
-  return pc_key(scancode, letter, key_modifiers(modifiers));
+  return pc_key(scancode, layout_letter(symbol), key_modifiers(modifiers));
 }
 
 bool text_wanted(const DosKey& key, std::uint16_t modifiers) { return typed_text_wanted(key, key_modifiers(modifiers)); }

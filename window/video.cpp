@@ -10,44 +10,54 @@
 #include <string>
 #include <string_view>
 
-#include "platform/frame_feed.h"
+#include "host/window_loop.h"
 #include "window/termination.h"
 #include "window/foreign.h"
 #include "window/input.h"
 
 namespace {
 
-class Video {
+// What the window is, fixed before it opens.
+struct WindowOptions {
+  bool hack = false;                 // drawing into another client's window
+  unsigned long foreign_window = 0;  // the host's id of it, 0 for the root window
+  bool fullscreen = false;
+};
+
+class Video final : public HostWindow {
  public:
-  Video(WindowLink& link, Speaker& speaker) : link_(link), speaker_(speaker), feed_(link) {}
+  Video(const WindowOptions& options, Speaker* speaker) : options_(options), speaker_(speaker) {}
+  ~Video() override { close(); }
   bool open();
-  void run();
   void close();
+
+  double now_ms() override { return static_cast<double>(SDL_GetTicks64()); }
+  void wait(double ms) override;
+  void handle_input(WindowInput& input) override;
+  bool end_asked() override { return termination_requested() || (options_.hack && foreign_window_gone()); }
+  void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  void show_mouse_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+  void fit(Size needed) override;
+  bool prepare(bool& whole) override;
+  Size drawing_size() override { return surface_size_; }
+  std::uint32_t* frame(Size size) override;
+  void present_whole(const Placement& placement) override;
+  void present(const std::vector<ScreenRect>& rects) override;
 
  private:
   bool open_foreign();
-  void wait();
-  void handle_events();
   void window_event(const SDL_WindowEvent& event);
-  void fit_window(Size needed);
   void toggle_fullscreen();
-  void apply_mouse_cursor();
-  void show(Blink blink);
   bool take_surface();
-  void draw_frame(Blink blink);
-  void send(const std::vector<FrameRect>& rects);
-  void place();
-  SDL_Rect scale(FrameRect rect);
+  SDL_Rect scale(ScreenRect rect);
 
-  WindowLink& link_;
-  Speaker& speaker_;
+  WindowOptions options_;  // as the window link fixed them
+  Speaker* speaker_;          // none: no sound
   SDL_Window* window_ = nullptr;
   Input input_;
-  FrameFeed feed_;
+  WindowInput* to_ = nullptr;  // while input is handled
   bool whole_ = true;    // the window must be drawn anew
   bool exposed_ = false; // the window lost its picture, but the surface still has it
-  bool cursor_shown_ = true;
-  Uint64 start_ms_ = 0;
 
   // The picture as the frame's own pixels, and their place in the window's surface.
   std::vector<std::uint32_t> frame_;
@@ -69,15 +79,6 @@ Size room_on_desktop(SDL_Window* window, SDL_Rect& usable) {
   return {usable.w - left - right, usable.h - top - bottom};
 }
 
-// The text screen at its aspect ratio, by the largest whole factor that leaves some desktop free.
-Size first_window_size() {
-  SDL_Rect usable;
-  Size room = room_on_desktop(nullptr, usable);
-  Size text = display_size({console_columns * cell_width, console_rows * cell_height});
-  int factor = std::max(1, std::min(room.width * 9 / 10 / text.width, room.height * 9 / 10 / text.height));
-  return {text.width * factor, text.height * factor};
-}
-
 // SDL falls back to an invisible off-screen display when there is no real one; the program
 // would then run unseen. Unless the user names a driver, only real displays are tried.
 void prefer_real_displays() {
@@ -96,7 +97,7 @@ void prefer_real_displays() {
 bool Video::open() {
   // SDL's handlers would let the window go before the program had ended.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (link_.hack) return open_foreign();
+  if (options_.hack) return open_foreign();
   prefer_real_displays();
   // A click answers wherever the program reads the mouse, the one that gives the window the
   // focus as well: SDL would drop a click within 10 ms of the focus.
@@ -104,21 +105,21 @@ bool Video::open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // X11's own surface is shared memory; SDL would otherwise put it through OpenGL.
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Size size = first_window_size();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (link_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Rect usable;
+  Size size = first_window_size(room_on_desktop(nullptr, usable));
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("VELMORIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                              flags);
   if (!window_) return false;
   SDL_StartTextInput();
-  speaker_.open();  // without sound the program runs silently
-  start_ms_ = SDL_GetTicks64();
+  if (speaker_) speaker_->open();  // without sound the program runs silently
   return true;
 }
 
 // No sound, no keys, no mouse, no title: the daemon owns the window and ends the program.
 bool Video::open_foreign() {
   std::string error;
-  if (!foreign_window_find(link_.foreign_window, error)) {
+  if (!foreign_window_find(options_.foreign_window, error)) {
     SDL_SetError("%s", error.c_str());
     return false;
   }
@@ -128,18 +129,17 @@ bool Video::open_foreign() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-  window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(link_.foreign_window)));
+  window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(options_.foreign_window)));
   if (!window_) return false;
-  if (!foreign_window_watch(window_, link_.foreign_window)) {
+  if (!foreign_window_watch(window_, options_.foreign_window)) {
     SDL_SetError("the window is not an X11 window");
     return false;
   }
-  start_ms_ = SDL_GetTicks64();
   return true;
 }
 
 void Video::close() {
-  speaker_.close();
+  if (speaker_) speaker_->close();
   if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);  // a foreign window is left as it is
   staging_ = nullptr;
@@ -148,50 +148,36 @@ void Video::close() {
   // and with it the only pointers to memory the driver still holds.
 }
 
-void Video::run() {
-  for (;;) {
-    wait();
-    handle_events();
-    if (!feed_.ended() && (termination_requested() || (link_.hack && foreign_window_gone()))) feed_.close_requested();
-    auto set_title = [this](const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); };
-    if (!feed_.exchange(static_cast<double>(SDL_GetTicks64()), set_title)) return;
-    if (feed_.ended()) continue;
-    if (!link_.hack) apply_mouse_cursor();
-    if (std::optional<Size> display = feed_.take_frame()) fit_window(*display);
-    show(blink_at(static_cast<double>(SDL_GetTicks64() - start_ms_) / 1000.0));
-  }
-}
-
-// Until the next frame is due, an event comes, or it is time to look at the end again. A
-// foreign window has no input to wait for, and SDL would poll for it every millisecond.
-void Video::wait() {
-  int ms = static_cast<int>(feed_.wait_ms(static_cast<double>(SDL_GetTicks64())));
-  if (link_.hack) {
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+// A foreign window has no input to wait for, and SDL would poll for it every millisecond.
+void Video::wait(double ms) {
+  int whole_ms = static_cast<int>(ms);
+  if (options_.hack) {
+    if (whole_ms > 0) SDL_Delay(static_cast<Uint32>(whole_ms));
   } else {
-    SDL_WaitEventTimeout(nullptr, ms);
+    SDL_WaitEventTimeout(nullptr, whole_ms);
   }
 }
 
-void Video::handle_events() {
+void Video::handle_input(WindowInput& input) {
+  to_ = &input;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
-      feed_.close_requested();
+      to_->close();
     } else if (event.type == SDL_WINDOWEVENT) {
       window_event(event.window);
-    } else if (link_.hack) {
+    } else if (options_.hack) {
       foreign_window_gone(event);
     } else {
-      feed_.input_came();
-      if (input_.handle(event, link_) == InputAction::ToggleFullscreen) toggle_fullscreen();
+      to_->came();
+      if (input_.handle(event, *to_) == InputAction::ToggleFullscreen) toggle_fullscreen();
     }
   }
 }
 
 void Video::window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: feed_.close_requested(); break;
+    case SDL_WINDOWEVENT_CLOSE: to_->close(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED: exposed_ = true; break;
@@ -201,7 +187,7 @@ void Video::window_event(const SDL_WindowEvent& event) {
 }
 
 // A mode that needs more room than the window has grows it, as far as the desktop allows.
-void Video::fit_window(Size needed) {
+void Video::fit(Size needed) {
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
   Size now;
   SDL_GetWindowSize(window_, &now.width, &now.height);
@@ -223,36 +209,40 @@ void Video::toggle_fullscreen() {
   whole_ = true;
 }
 
-void Video::apply_mouse_cursor() {
-  bool wanted = link_.mouse_cursor.load(std::memory_order_relaxed);
-  if (wanted == cursor_shown_) return;
-  SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
-  cursor_shown_ = wanted;
+bool Video::prepare(bool& whole) {
+  if (!take_surface()) return false;
+  whole = whole || whole_;
+  return true;
 }
 
-// The whole window when its size or the mode changed; otherwise only the changed parts, or the
-// text cells that blink, or the same picture again where the window lost it.
-void Video::show(Blink blink) {
-  if (feed_.whole_needed(frame_pixels_)) whole_ = true;
-  if (!take_surface()) return;
-  if (whole_ || !frame_pixels_.width) {
-    draw_frame(blink);
-    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-    if (staging_) SDL_FillRect(staging_, nullptr, 0xFF000000u);
-    scale({0, 0, frame_pixels_.width, frame_pixels_.height});
-    SDL_UpdateWindowSurface(window_);
-  } else {
-    feed_.draw_parts(blink, frame_.data(), frame_pixels_.width);
-    send(feed_.damage());
-  }
+std::uint32_t* Video::frame(Size size) {
+  frame_pixels_ = size;
+  frame_.resize(static_cast<std::size_t>(size.width) * size.height);
+  return frame_.data();
+}
+
+// Nearest-neighbour: the placed pixel (x, y) shows frame pixel (x * width / placed width, ...).
+void Video::present_whole(const Placement& placement) {
+  placement_ = placement;
+  auto tables = [](int frame, int placed, std::vector<int>& source, std::vector<int>& start) {
+    source.resize(placed);
+    for (int i = 0; i < placed; ++i) source[i] = static_cast<int>(static_cast<long>(i) * frame / placed);
+    start.resize(frame + 1);
+    for (int i = 0; i <= frame; ++i) start[i] = static_cast<int>((static_cast<long>(i) * placed + frame - 1) / frame);
+  };
+  tables(frame_pixels_.width, placement_.width, source_x_, start_x_);
+  tables(frame_pixels_.height, placement_.height, source_y_, start_y_);
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  if (staging_) SDL_FillRect(staging_, nullptr, 0xFF000000u);
+  scale({0, 0, frame_pixels_.width, frame_pixels_.height});
+  SDL_UpdateWindowSurface(window_);
   whole_ = exposed_ = false;
-  feed_.shown_all();
 }
 
 // The drawn rectangles into the surface and on to the screen; all of it where the window lost it.
-void Video::send(const std::vector<FrameRect>& rects) {
+void Video::present(const std::vector<ScreenRect>& rects) {
   updated_.clear();
-  for (const FrameRect& rect : rects) {
+  for (const ScreenRect& rect : rects) {
     SDL_Rect placed = scale(rect);
     if (placed.w > 0 && placed.h > 0) updated_.push_back(placed);
   }
@@ -260,6 +250,7 @@ void Video::send(const std::vector<FrameRect>& rects) {
     SDL_UpdateWindowSurface(window_);
   else if (!updated_.empty())
     SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
+  whole_ = exposed_ = false;
 }
 
 // The window's surface, anew after every change of the window's size.
@@ -278,32 +269,8 @@ bool Video::take_surface() {
   return true;
 }
 
-// The frame in its own pixels; in a foreign window a text screen is black, never shown.
-void Video::draw_frame(Blink blink) {
-  const ScreenState& shown = feed_.shown();
-  frame_pixels_ = frame_size(shown);
-  frame_.assign(static_cast<std::size_t>(frame_pixels_.width) * frame_pixels_.height, 0xFF000000u);
-  if (shown.graphics || !link_.hack) draw_screen(shown, blink, frame_.data(), frame_pixels_.width);
-  feed_.drew_whole(blink);
-  place();
-}
-
-// Nearest-neighbour: the placed pixel (x, y) shows frame pixel (x * width / placed width, ...).
-void Video::place() {
-  Size display = display_size(frame_pixels_);
-  placement_ = link_.hack ? fill_frame(display, surface_size_) : place_frame(display, surface_size_);
-  auto tables = [](int frame, int placed, std::vector<int>& source, std::vector<int>& start) {
-    source.resize(placed);
-    for (int i = 0; i < placed; ++i) source[i] = static_cast<int>(static_cast<long>(i) * frame / placed);
-    start.resize(frame + 1);
-    for (int i = 0; i <= frame; ++i) start[i] = static_cast<int>((static_cast<long>(i) * placed + frame - 1) / frame);
-  };
-  tables(frame_pixels_.width, placement_.width, source_x_, start_x_);
-  tables(frame_pixels_.height, placement_.height, source_y_, start_y_);
-}
-
 // Copies a rectangle of the frame into the surface at its place and scale; returns where it went.
-SDL_Rect Video::scale(FrameRect rect) {
+SDL_Rect Video::scale(ScreenRect rect) {
   if (placement_.width <= 0 || placement_.height <= 0) return {};
   SDL_Surface* target = staging_ ? staging_ : surface_;
   int x0 = start_x_[rect.x], x1 = start_x_[rect.x + rect.width];
@@ -337,19 +304,19 @@ SDL_Rect Video::scale(FrameRect rect) {
 }  // namespace
 
 void run_window(WindowLink& link, Speaker& speaker) {
-  Video video(link, speaker);
+  Video video({link.hack, link.foreign_window, link.fullscreen}, &speaker);
   bool opened = video.open();
-  {
-    std::lock_guard lock(link.mutex);
-    if (opened) {
-      link.started = true;
-    } else {
-      const char* error = SDL_GetError();
-      link.failure = error && *error ? error : "no video device";
-    }
-    link.to_program.notify_all();
-  }
-  if (opened) video.run();
+  const char* error = SDL_GetError();
+  link.report_open(opened, error && *error ? error : "no video device");
+  if (opened) run_window_loop(link, video);
   video.close();
   if (!opened) SDL_Quit();  // no window was shown: SDL can go entirely
+}
+
+std::unique_ptr<HostWindow> open_sdl_window(bool fullscreen, std::string& error) {
+  auto video = std::make_unique<Video>(WindowOptions{false, 0, fullscreen}, nullptr);
+  if (video->open()) return video;
+  const char* said = SDL_GetError();
+  error = said && *said ? said : "no video device";
+  return nullptr;
 }

@@ -81,12 +81,13 @@ inline Octo nonzero(Octo v) { return v == 0 ? splat(zero_substitute, v) : v; }
 // Both new coordinates from the old pair's sines; the same operations in every lane.
 template <class V>
 inline Pair<V> combine(std::int16_t formula, V c, V d, const Sines<V>& s) {
-  switch (formula) {
+  switch (static_cast<Formula>(formula)) {  // every formula by name: the compiler tells of a new one
     case Standard: return {s.yb + c * s.xb, s.xa + d * s.ya};
     case Alpha: return {s.yb + s.xb * s.xb + s.xb * s.xb * s.xb, s.xa + s.ya * s.ya + s.yc * s.yc * s.yc};
     case Beta: return {s.yb + s.xb * s.xb, s.xa + s.ya * s.ya};
-    default: return {magnitude(s.yb) + s.xb * s.xb, magnitude(s.xa) + s.ya * s.ya};  // Gamma
+    case Gamma: return {magnitude(s.yb) + s.xb * s.xb, magnitude(s.xa) + s.ya * s.ya};
   }
+  return {V{}, V{}};  // no such formula: no orbit
 }
 
 // One orbit: the four sines of the step in one vector call, Alpha's fifth beside it.
@@ -215,12 +216,13 @@ void estimate(const V* a, const V* b, V c, V d, double x0, double y0, std::uint1
 template <int G, class V>
 void estimate_any(std::int16_t formula, const V* a, const V* b, V c, V d, double x0, double y0, std::uint16_t skip,
                   std::uint16_t total, V* out) {
-  switch (formula) {
+  switch (static_cast<Formula>(formula)) {
     case Standard: return estimate<Standard, G>(a, b, c, d, x0, y0, skip, total, out);
     case Alpha: return estimate<Alpha, G>(a, b, c, d, x0, y0, skip, total, out);
     case Beta: return estimate<Beta, G>(a, b, c, d, x0, y0, skip, total, out);
-    default: return estimate<Gamma, G>(a, b, c, d, x0, y0, skip, total, out);
+    case Gamma: return estimate<Gamma, G>(a, b, c, d, x0, y0, skip, total, out);
   }
+  for (int g = 0; g < G; ++g) out[g] = V{};  // no such formula
 }
 
 double lyapunov1(std::int16_t formula, double a, double b, double c, double d, double x0, double y0,
@@ -322,11 +324,11 @@ void orbits_step_of(double a, double b, double c, double d, double* x, double* y
 
 template <int G, class V>
 void orbits_step(std::int16_t formula, double a, double b, double c, double d, double* x, double* y, int count) {
-  switch (formula) {
+  switch (static_cast<Formula>(formula)) {
     case Standard: return orbits_step_of<Standard, G, V>(a, b, c, d, x, y, count);
     case Alpha: return orbits_step_of<Alpha, G, V>(a, b, c, d, x, y, count);
     case Beta: return orbits_step_of<Beta, G, V>(a, b, c, d, x, y, count);
-    default: return orbits_step_of<Gamma, G, V>(a, b, c, d, x, y, count);
+    case Gamma: return orbits_step_of<Gamma, G, V>(a, b, c, d, x, y, count);
   }
 }
 

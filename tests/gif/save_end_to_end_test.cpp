@@ -25,13 +25,6 @@ std::vector<std::string> dump_stems(const std::string& dir) {
   return stems;
 }
 
-std::string text_of(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A key for the title, the menu's 101h, the Standard formula with its defaults, then the picture.
 const std::string to_a_picture =
     "x<Esc>bd<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a<idle 300000>";
@@ -57,7 +50,7 @@ TEST_F(SaveEndToEndTest, StopTabKeyKeySavesThePictureAsStopped) {
   ASSERT_TRUE(read_indexed_png(dumps + "/" + first_picture[0], stopped));   // the read of x
   ASSERT_TRUE(read_indexed_png(dumps + "/" + first_picture[1], labelled));  // the read of Tab
   ASSERT_TRUE(read_indexed_png(dumps + "/" + first_picture[2], marked));    // the key after the tune
-  const std::string box = text_of(dumps + "/" + first_picture[3]);
+  const std::string box = file_contents(dumps + "/" + first_picture[3]);
 
   DecodedGif gif;
   std::string error;

@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);
@@ -45,7 +38,7 @@ TEST(Headless, DelaysMoveTheVirtualClockAndTonesAreLogged) {
   EXPECT_EQ(clock_seconds(), 1002);
   stdout_write("\a");
   platform_stop();
-  auto lines = lines_of(read_text(log));
+  auto lines = lines_of(file_contents(log));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "0 220 100");
   EXPECT_EQ(lines[1], "100 440 1900");
@@ -72,8 +65,8 @@ TEST(Headless, TextDumpsAreCp437AsUtf8WithHexAttributes) {
   console_write("\xC9\xCD\xBB La\x94\xFD");
   kb_read();
   platform_stop();
-  auto text = lines_of(read_text(dir + "/0001.txt"));
-  auto attr = lines_of(read_text(dir + "/0001.attr"));
+  auto text = lines_of(file_contents(dir + "/0001.txt"));
+  auto attr = lines_of(file_contents(dir + "/0001.attr"));
   ASSERT_EQ(text.size(), 25u);
   ASSERT_EQ(attr.size(), 25u);
   EXPECT_EQ(text[0].substr(0, std::string("╔═╗ Laö²").size()), "╔═╗ Laö²");

@@ -7,16 +7,6 @@
 #include "platform/video.h"
 #include "tests/support.h"
 
-namespace {
-
-std::string row_text(int row, int from = 1, int to = console_columns) {
-  std::string text;
-  for (int column = from; column <= to; ++column) text += static_cast<char>(console_char(column, row));
-  return text;
-}
-
-}  // namespace
-
 using ConsoleTest = HeadlessPc;
 
 TEST_F(ConsoleTest, WriteWrapsAtColumn80AndScrollsAtTheBottom) {

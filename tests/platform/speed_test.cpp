@@ -4,7 +4,7 @@
 
 #include "platform/governor.h"
 #include "platform/keyboard.h"
-#include "platform/pace_span.h"
+#include "host/pace_span.h"
 #include "platform/sound.h"
 #include "platform/speed.h"
 #include "tests/support.h"

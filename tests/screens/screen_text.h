@@ -3,15 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "host/cp437.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
-
-// Columns first to last of a row, as the PC shows them.
-inline std::string row_text(int row, int first = 1, int last = console_columns) {
-  std::string text;
-  for (int column = first; column <= last; ++column) text += utf8(cp437_to_unicode(console_char(column, row)));
-  return text;
-}
+#include "tests/support.h"
 
 inline std::string trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);

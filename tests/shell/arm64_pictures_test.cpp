@@ -16,13 +16,6 @@
 #if defined(__x86_64__)
 namespace {
 
-std::string text_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs `command` headless with the given keys, dumping into a fresh directory, which it returns.
 std::string draw(const std::string& command, const std::string& name, const std::vector<std::string>& arguments) {
   const std::string dir = temporary_directory(name);
@@ -30,7 +23,7 @@ std::string draw(const std::string& command, const std::string& name, const std:
   for (const std::string& a : arguments) line += " '" + a + "'";
   line += " </dev/null >/dev/null 2>'" + dir + ".stderr'";
   const int status = std::system(line.c_str());
-  EXPECT_EQ(status, 0) << line << "\n" << text_of(dir + ".stderr");
+  EXPECT_EQ(status, 0) << line << "\n" << file_contents(dir + ".stderr");
   return dir;
 }
 
@@ -61,7 +54,7 @@ void expect_same_dumps(const std::string& arm64, const std::string& x86_64, int&
       EXPECT_EQ(a.pixels.size(), b.pixels.size());
       ++pictures;
     } else {
-      EXPECT_EQ(text_of(arm64 + "/" + name), text_of(x86_64 + "/" + name));
+      EXPECT_EQ(file_contents(arm64 + "/" + name), file_contents(x86_64 + "/" + name));
     }
   }
 }

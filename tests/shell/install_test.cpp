@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string text_of(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Each tag of an XScreenSaver settings file, by name, with its attributes.
 struct Tag {
   std::string name;
@@ -51,10 +44,10 @@ TEST(Install, PutsTheProgramAndItsFilesUnderThePrefixAndTheProgramRuns) {
   const std::string command = install_into(prefix);
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-  const std::string manual = text_of(prefix + "/share/man/man6/velmorix.6");
+  const std::string manual = file_contents(prefix + "/share/man/man6/velmorix.6");
   for (const char* section : {".SH OPTIONS", ".SH KEYS", ".SH POSTERS", ".SH FILES", ".SH EXIT STATUS", "\\-\\-headless"})
     EXPECT_NE(manual.find(section), std::string::npos) << section;
-  const std::string entry = text_of(prefix + "/share/applications/velmorix.desktop");
+  const std::string entry = file_contents(prefix + "/share/applications/velmorix.desktop");
   EXPECT_NE(entry.find("Exec=velmorix\n"), std::string::npos);
   EXPECT_NE(entry.find("Icon=velmorix\n"), std::string::npos);
 
@@ -93,7 +86,7 @@ TEST(Install, PutsAHackAndItsSettingsWhereTheScreenSaversLook) {
   EXPECT_EQ(std::system((program_shell_command(hack.string()) + " --version >/dev/null").c_str()), 0);
 
   const std::string path = prefix + "/share/xscreensaver/config/velmorix.xml";
-  const std::string xml = text_of(path);
+  const std::string xml = file_contents(path);
   ASSERT_FALSE(xml.empty()) << path;
   EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0) << "well-formed";
 
@@ -133,7 +126,7 @@ TEST(Install, PutsAHackAndItsSettingsWhereTheScreenSaversLook) {
   std::set<std::string> known;
   for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
     if (entry.path().extension() != ".xml" || entry.path().filename() == "velmorix.xml") continue;
-    for (const Tag& tag : tags_of(text_of(entry.path()))) {
+    for (const Tag& tag : tags_of(file_contents(entry.path()))) {
       known.insert(tag.name);
       for (const auto& [attribute, value] : tag.attributes) known.insert(tag.name + " " + attribute);
     }

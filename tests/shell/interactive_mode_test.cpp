@@ -17,13 +17,6 @@ struct Dump {
   std::string text;
 };
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The dumps of a run in the order they were written (their names count up).
 std::vector<Dump> dumps_of(const std::string& dir) {
   std::vector<std::filesystem::path> files;
@@ -35,7 +28,7 @@ std::vector<Dump> dumps_of(const std::string& dir) {
   std::vector<Dump> dumps;
   for (const auto& file : files) {
     bool picture = file.extension() == ".png";
-    dumps.push_back({file.stem().string(), picture, picture ? "" : read_text(file.string())});
+    dumps.push_back({file.stem().string(), picture, picture ? "" : file_contents(file.string())});
   }
   return dumps;
 }

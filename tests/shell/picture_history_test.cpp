@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-#include "tests/shell/window_run.h"
+#include "tests/window/window_run.h"
 #include "tests/support.h"
 
 namespace {

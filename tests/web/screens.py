@@ -20,8 +20,8 @@ def read_font(path):
 
 
 def code_page(source_dir):
-    """Unicode to code page 437 as the program's dumps write it (platform/cp437.cpp)."""
-    text = open(os.path.join(source_dir, "platform", "cp437.cpp")).read()
+    """Unicode to code page 437 as the program's dumps write it (host/cp437.cpp)."""
+    text = open(os.path.join(source_dir, "host", "cp437.cpp")).read()
     table = text[text.index("glyphs[256]"):]
     values = [int(v, 16) for v in re.findall(r"0x([0-9A-Fa-f]{4})", table)[:256]]
     reverse = {}

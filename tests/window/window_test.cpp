@@ -31,7 +31,7 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 #include "window/window.h"
-#include "platform/monitor.h"
+#include "host/monitor.h"
 #include "tests/own_display.h"
 #include "tests/window/window_test_close.h"
 #include "tests/support.h"
@@ -163,10 +163,7 @@ class Child {
   }
 
   std::string error_text() const {
-    std::ifstream in(stderr_path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return file_contents(stderr_path_);
   }
 
  private:
@@ -226,7 +223,9 @@ TEST_F(WindowTest, AutomaticModeShowsItsPictureAndEscEndsItWithExitCodeZero) {
   for (auto end = Clock::now() + patience; !drawn && Clock::now() < end;)
     drawn = screenshot(id, shot) && shot.lit > 1000;
   EXPECT_TRUE(drawn) << "the window stayed black: " << shot.lit << " pixels lit";
-  ASSERT_TRUE(shell("xdotool key --window " + id + " Escape"));
+  // The press alone: the program ends at it, and a release sent after it might find the window
+  // gone already, which xdotool reports as a failure.
+  ASSERT_TRUE(shell("xdotool keydown --window " + id + " Escape"));
   EXPECT_EQ(velmorix.exit_code(), std::optional<int>(0)) << velmorix.error_text();
 }
 
