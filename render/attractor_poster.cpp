@@ -36,28 +36,27 @@ PngHeader poster_header(const PosterOptions& o) {
   return header;
 }
 
-// The counts of the whole poster, tone-mapped a row at a time.
+int poster_threads(const PosterOptions& o) { return o.threads > 0 ? o.threads : hardware_threads(); }
+
+// The counts of the whole poster, tone-mapped a row at a time on the writer's threads.
 bool write_rows(const PosterOptions& o, const std::vector<std::uint32_t>& counts, PngFile& file, std::string& error) {
   const int s = o.supersample;
   const std::size_t stride = static_cast<std::size_t>(o.width) * s * s;  // counts of one output row
   if (o.look == Look::Period) {
     const PeriodShades shade(o.picture.background);
-    std::vector<std::uint8_t> row(o.width);
-    for (int r = 0; r < o.height; ++r) {
-      for (int col = 0; col < o.width; ++col) row[col] = shade(counts[r * stride + col]);
-      if (!file.write_row(row.data(), error)) return false;
-    }
-    return true;
+    return file.write_rows(
+        [&](int r, void* out) {
+          auto* row = static_cast<std::uint8_t*>(out);
+          for (int col = 0; col < o.width; ++col) row[col] = shade(counts[r * stride + col]);
+        },
+        error);
   }
   const OrbitPlan plan = plan_of(o);
   const double mean = static_cast<double>(drawn_points(plan)) / (static_cast<double>(plan.width) * plan.height);
   const SmoothTone tone(o.picture.colour_scheme, o.picture.background, mean);
-  std::vector<std::uint16_t> row(3 * static_cast<std::size_t>(o.width));
-  for (int r = 0; r < o.height; ++r) {
-    tone.row(counts.data() + r * stride, o.width, s, row.data());
-    if (!file.write_row(row.data(), error)) return false;
-  }
-  return true;
+  return file.write_rows(
+      [&](int r, void* out) { tone.row(counts.data() + r * stride, o.width, s, static_cast<std::uint16_t*>(out)); },
+      error);
 }
 
 }  // namespace
@@ -68,7 +67,7 @@ int draw_attractor_poster(const PosterOptions& o) {
   if (o.shares) share_orbits(plan, o.share, o.shares, first, last);
   PngFile file;
   std::string error;
-  if (!o.shares && !file.open(o.output, poster_header(o), error)) return poster_failure(error, render_output_failed);
+  if (!o.shares && !file.open(o.output, poster_header(o), error, poster_threads(o))) return poster_failure(error, render_output_failed);
   if (o.shares) {
     PartialFile probe;  // a share's file is written at the end: that it can be made is known now
     if (!probe.create(o.output, error)) return poster_failure(error, render_output_failed);
@@ -77,7 +76,7 @@ int draw_attractor_poster(const PosterOptions& o) {
   std::int64_t steps = 0;
   for (int orbit = first; orbit < last; ++orbit) steps += orbit_points(plan, orbit);
   progress_start("points", steps, o.quiet);
-  count_orbits(plan, first, last, o.threads > 0 ? o.threads : hardware_threads(), counts.data(), progress_add);
+  count_orbits(plan, first, last, poster_threads(o), counts.data(), progress_add);
   progress_end();
   if (o.shares) {
     CountsHeader header{plan.width, plan.height, o.share, o.shares, static_cast<std::uint64_t>(steps), poster_line(o)};
@@ -112,7 +111,7 @@ int merge_attractor_shares(const PosterOptions& o, const std::vector<std::string
   for (std::size_t i = 0; i < seen.size(); ++i)
     if (!seen[i]) return poster_failure("velmorix render: share " + std::to_string(i + 1) + " of " + std::to_string(seen.size()) + " is missing", render_bad_input);
   PngFile file;
-  if (!file.open(o.output, poster_header(o), error)) return poster_failure(error, render_output_failed);
+  if (!file.open(o.output, poster_header(o), error, poster_threads(o))) return poster_failure(error, render_output_failed);
   if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "fractal/row_pool.h"
 #include "render/counts_file.h"
 #include "render/png_file.h"
 #include "render/poster.h"
@@ -64,11 +65,13 @@ int merge_bands(const PosterOptions& merge) {
     PngReader band;
     PngHeader part;
     if (!band.open(path, part, error)) return failed(error);
+    if (opened && (part.width != header.width || part.kind != header.kind))
+      return failed("velmorix render: " + path + " is a share of another poster");
     if (!opened) {
       header = part;
       header.height = o.height;
       header.parameters = base;
-      if (!out.open(merge.output, header, error)) return poster_failure(error, render_output_failed);
+      if (!out.open(merge.output, header, error, merge.threads > 0 ? merge.threads : hardware_threads())) return poster_failure(error, render_output_failed);
       opened = true;
       row.resize(static_cast<std::size_t>(part.width) * (part.kind == PngKind::Indexed8 ? 1 : part.kind == PngKind::Rgb8 ? 3 : 6));
     }
