@@ -80,7 +80,7 @@ int draw_attractor_poster(const PosterOptions& o) {
   progress_end();
   if (o.shares) {
     CountsHeader header{plan.width, plan.height, o.share, o.shares, static_cast<std::uint64_t>(steps), poster_line(o)};
-    if (!write_counts_file(o.output, header, counts.data(), error)) return poster_failure(error, render_output_failed);
+    if (!write_counts_file(o.output, header, counts.data(), error, poster_threads(o))) return poster_failure(error, render_output_failed);
     return 0;
   }
   if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
