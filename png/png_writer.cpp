@@ -93,6 +93,7 @@ bool PngWriter::start(const PngHeader& h, int threads, PngSink sink) {
   error_.clear();
   failed_ = false;
   next_row_ = 0;
+  rows_in_sink_ = 0;
   strip_.clear();
   previous_.clear();
   if (h.width < 1 || h.height < 1) return fail("a PNG is 1 to 2147483647 pixels each way");
@@ -143,8 +144,13 @@ bool PngWriter::start(const PngHeader& h, int threads, PngSink sink) {
                                            put_u32(tail, static_cast<std::uint32_t>(crc32_combine(
                                                              crc32(0, head + 4, 4), piece.crc,
                                                              static_cast<z_off_t>(piece.bytes.size()))));
-                                           return sink_(head, 8) && sink_(piece.bytes.data(), piece.bytes.size()) &&
-                                                  sink_(tail, 4);
+                                           if (!sink_(head, 8) || !sink_(piece.bytes.data(), piece.bytes.size()) ||
+                                               !sink_(tail, 4))
+                                             return false;
+                                           const int before = rows_in_sink_;
+                                           rows_in_sink_ = std::min(header_.height, before + strip_rows_);
+                                           if (rows_written_) rows_written_(rows_in_sink_ - before);
+                                           return true;
                                          });
   return true;
 }

@@ -3,6 +3,7 @@
 // depends on the row's size alone, each strip filtered and deflated on its own (png/zlib_strips.h),
 // so that the file's bytes are the same for any number of threads.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ class PngWriter {
   bool write_row(const void* row);         // the next row, from the caller's thread
   bool write_rows(const PngRowMaker& make);  // every row not yet written, made on the workers
   bool finish();                           // the last pixels and IEND; all rows must be written
+  // Told, on the caller's thread, how many more rows have gone into the sink.
+  void on_rows_written(std::function<void(std::int64_t rows)> told) { rows_written_ = std::move(told); }
   // The writer's own reason for a failure; empty when the sink failed.
   const std::string& error() const { return error_; }
 
@@ -40,7 +43,8 @@ class PngWriter {
   PngHeader header_;
   PngSink sink_;
   std::size_t row_bytes_ = 0;
-  int strip_rows_ = 1, next_row_ = 0;
+  int strip_rows_ = 1, next_row_ = 0, rows_in_sink_ = 0;
+  std::function<void(std::int64_t)> rows_written_;
   std::vector<std::uint8_t> strip_, previous_;  // rows of the strip being filled, big-endian; the row above it
   std::string error_;
   bool failed_ = true;

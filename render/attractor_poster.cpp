@@ -75,15 +75,19 @@ int draw_attractor_poster(const PosterOptions& o) {
   std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
   std::int64_t steps = 0;
   for (int orbit = first; orbit < last; ++orbit) steps += orbit_points(plan, orbit);
-  progress_start("points", steps, o.quiet);
+  progress_start("counting", "points", steps, o.quiet);
   count_orbits(plan, first, last, poster_threads(o), counts.data(), progress_add);
-  progress_end();
   if (o.shares) {
+    progress_end();
     CountsHeader header{plan.width, plan.height, o.share, o.shares, static_cast<std::uint64_t>(steps), poster_line(o)};
     if (!write_counts_file(o.output, header, counts.data(), error, poster_threads(o))) return poster_failure(error, render_output_failed);
     return 0;
   }
-  if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
+  progress_start("writing", "rows", o.height, o.quiet);
+  file.on_rows_written(progress_add);
+  const bool written = write_rows(o, counts, file, error) && file.commit(error);
+  progress_end();
+  if (!written) return poster_failure(error, render_output_failed);
   return 0;
 }
 

@@ -64,7 +64,7 @@ int draw_map_poster(const PosterOptions& o) {
   const int threads = o.threads > 0 ? o.threads : hardware_threads();
   if (!file.open(o.output, header, error, threads)) return poster_failure(error, render_output_failed);
   const int bytes = o.supersample == 1 ? o.width : 3 * o.width;
-  progress_start("rows", last - first, o.quiet);
+  progress_start("drawing", "rows", last - first, o.quiet);
   {
     RowPool pool(last - first, bytes, threads,
                  [&poster, first](int row, std::uint8_t* out, const std::atomic<bool>& stop) {

@@ -63,6 +63,10 @@ bool PngFile::write_rows(const PngRowMaker& make, std::string& error) {
   return true;
 }
 
+void PngFile::on_rows_written(std::function<void(std::int64_t rows)> told) {
+  if (state_) state_->writer.on_rows_written(std::move(told));
+}
+
 bool PngFile::commit(std::string& error) {
   if (!state_) {
     error = "no PNG file is open";

@@ -3,6 +3,7 @@
 // that a failed, full or interrupted render never leaves a partial file under that name.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "png/png_header.h"
@@ -23,6 +24,8 @@ class PngFile {
   bool write_row(const void* row, std::string& error);
   // Every row not yet written, made by `make` on the writer's threads.
   bool write_rows(const PngRowMaker& make, std::string& error);
+  // Told how many more rows are in the file, as they go in.
+  void on_rows_written(std::function<void(std::int64_t rows)> told);
   // Ends the stream, flushes it to the disk and renames it to `path`.
   bool commit(std::string& error);
 

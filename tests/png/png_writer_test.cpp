@@ -88,7 +88,9 @@ TEST(PngWriter, TheBytesAreTheSameOnAnyThreadsAndReadBackAsWritten) {
   for (const Case& c : cases) {
     const PngHeader h = header_of(c.kind, c.width, c.height);
     SCOPED_TRACE(h.parameters);
-    if (c.height > 100) EXPECT_NE(c.height % png_strip_rows(h), 0);
+    if (c.height > 100) {
+      EXPECT_NE(c.height % png_strip_rows(h), 0);
+    }
     const std::string one = png_bytes(h, 1, false);
     for (int threads : {2, 5, 16}) EXPECT_TRUE(png_bytes(h, threads, true) == one) << threads << " threads";
     EXPECT_TRUE(png_bytes(h, 1, true) == one);
