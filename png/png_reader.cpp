@@ -153,6 +153,11 @@ bool PngReader::State::read_until_pixels() {
     if (std::strcmp(type, "PLTE") == 0) {
       if (left % 3 != 0 || left > 768) return bad("its palette is damaged");
       read = data(&header.palette[0][0], left);
+    } else if (std::strcmp(type, "pHYs") == 0 && left == 9) {
+      std::uint8_t d[9];
+      read = data(d, 9);
+      if (read && d[8] == 1 && get_u32(d) == get_u32(d + 4))  // square pixels, a metre the unit
+        header.dpi = static_cast<int>(get_u32(d) * 0.0254 + 0.5);
     } else if (std::strcmp(type, "iTXt") == 0 || std::strcmp(type, "tEXt") == 0) {
       read = read_text(type[0] == 'i');
     } else if (std::strcmp(type, "IEND") == 0) {

@@ -31,6 +31,7 @@ PngHeader poster_header(const PosterOptions& o) {
   header.width = o.width;
   header.height = o.height;
   header.parameters = poster_line(o);
+  header.dpi = o.dpi;
   header.kind = o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16;
   poster_palette(o.picture.colour_scheme, o.picture.background, header.palette);
   return header;

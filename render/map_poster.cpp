@@ -58,6 +58,7 @@ int draw_map_poster(const PosterOptions& o) {
   header.height = last - first;
   header.kind = o.supersample == 1 ? PngKind::Indexed8 : PngKind::Rgb8;
   header.parameters = poster_line(o);
+  header.dpi = o.dpi;
   if (o.shares) header.parameters += " --share=" + std::to_string(o.share) + '/' + std::to_string(o.shares);
   std::string error;
   PngFile file;

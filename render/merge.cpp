@@ -34,6 +34,7 @@ bool options_of(const std::string& line, const PosterOptions& merge, PosterOptio
   args.push_back(merge.output);
   if (!parse_poster_options(args, {}, o, error)) return false;
   o.threads = merge.threads;
+  o.dpi = merge.dpi;
   o.quiet = merge.quiet;
   settle_poster(o);
   return true;
@@ -71,6 +72,7 @@ int merge_bands(const PosterOptions& merge) {
       header = part;
       header.height = o.height;
       header.parameters = base;
+      if (o.dpi) header.dpi = o.dpi;  // else the shares' own
       if (!out.open(merge.output, header, error, merge.threads > 0 ? merge.threads : hardware_threads())) return poster_failure(error, render_output_failed);
       opened = true;
       row.resize(static_cast<std::size_t>(part.width) * (part.kind == PngKind::Indexed8 ? 1 : part.kind == PngKind::Rgb8 ? 3 : 6));

@@ -6,6 +6,7 @@
 
 #include "fractal/row_pool.h"
 #include "graphics/palette.h"
+#include "png/png_writer.h"
 #include "render/orbit_counts.h"
 #include "render/poster.h"
 
@@ -71,10 +72,16 @@ bool poster_fits_memory(const PosterOptions& o, std::string& error) {
   const std::int64_t samples = std::int64_t{o.width} * o.height * o.supersample * o.supersample;
   // A map holds a few rows; an attractor all its counts, and a row of colours.
   const int threads = o.threads > 0 ? o.threads : hardware_threads();
+  PngHeader png;  // and the strips the PNG's writer holds
+  png.width = o.width;
+  png.height = o.height;
+  png.kind = is_map(o) ? (o.supersample == 1 ? PngKind::Indexed8 : PngKind::Rgb8)
+                       : (o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16);
   const std::int64_t needed =
-      is_map(o) ? std::int64_t{o.width} * o.supersample * 64
-                : samples * 4 + std::int64_t{o.width} * 6 +
-                      static_cast<std::int64_t>(counting_bytes(o.width * o.supersample, o.height * o.supersample, threads));
+      static_cast<std::int64_t>(png_writer_memory(png, threads)) +
+      (is_map(o) ? std::int64_t{o.width} * o.supersample * 64
+                 : samples * 4 + std::int64_t{o.width} * 6 +
+                       static_cast<std::int64_t>(counting_bytes(o.width * o.supersample, o.height * o.supersample, threads)));
   const std::int64_t available = available_memory();
   if (available < 0 || needed <= available) return true;
   error = "velmorix render: a " + std::to_string(o.width) + "x" + std::to_string(o.height) + " poster needs " +
