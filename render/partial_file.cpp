@@ -2,15 +2,21 @@
 #include "render/partial_file.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>  // _commit, Windows' fsync
+#else
+#include <pthread.h>
+#include <signal.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "render/png_file.h"
 
@@ -46,11 +52,31 @@ void remove_and_die(int signal) {
   std::raise(signal);  // delivered with the default action once this handler returns
 }
 
-mode_t file_mode() {
+#ifdef _WIN32
+int flush_to_disk(int fd) { return ::_commit(fd); }
+bool give_mode(int) { return true; }  // Windows keeps no such bits
+// Windows has no masks of signals: Ctrl+C may come between making the file and guarding it.
+struct SignalsHeld {};
+#else
+int flush_to_disk(int fd) { return ::fsync(fd); }
+bool give_mode(int fd) {
   const mode_t mask = ::umask(022);
   ::umask(mask);
-  return 0666 & ~mask;
+  return ::fchmod(fd, 0666 & ~mask) == 0;
 }
+// Ctrl+C and SIGTERM wait while a file is made and guarded, so that none comes between.
+struct SignalsHeld {
+  sigset_t before;
+  SignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+};
+#endif
 
 std::string temporary_name(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -62,6 +88,9 @@ std::string temporary_name(const std::string& path) {
 }  // namespace
 
 void remove_partial_file_on_signals() {
+#ifdef _WIN32
+  for (int signal : {SIGINT, SIGTERM}) std::signal(signal, remove_and_die);
+#else
   for (int signal : {SIGINT, SIGTERM}) {
     struct sigaction action {};
     if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;  // as under nohup
@@ -70,6 +99,7 @@ void remove_partial_file_on_signals() {
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
   }
+#endif
 }
 
 bool PartialFile::fail(const char* what, std::string& error) {
@@ -82,16 +112,13 @@ bool PartialFile::create(const std::string& path, std::string& error) {
   discard();
   path_ = path;
   temp_ = temporary_name(path);
-  // Ctrl+C and SIGTERM wait until the file is made and guarded, so that none comes between.
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &ending, &before);
-  const int fd = ::mkstemp(temp_.data());
-  const int reason = errno;
-  if (fd >= 0) slot_ = guard(temp_);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  int fd = -1, reason = 0;
+  {
+    SignalsHeld held;
+    fd = ::mkstemp(temp_.data());
+    reason = errno;
+    if (fd >= 0) slot_ = guard(temp_);
+  }
   if (fd < 0) {
     error = "cannot create " + path + ": " + std::strerror(reason);
     temp_.clear();
@@ -104,7 +131,7 @@ bool PartialFile::create(const std::string& path, std::string& error) {
     errno = reason;
     return fail("create", error);
   }
-  if (::fchmod(fd, file_mode()) != 0) return fail("create", error);
+  if (!give_mode(fd)) return fail("create", error);
   return true;
 }
 
@@ -122,11 +149,17 @@ bool PartialFile::commit(std::string& error) {
     errno = EBADF;
     return fail("write", error);
   }
-  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) return fail("write", error);
+  if (std::fflush(file_) != 0 || flush_to_disk(::fileno(file_)) != 0) return fail("write", error);
   std::FILE* file = file_;
   file_ = nullptr;
   if (std::fclose(file) != 0) return fail("write", error);
-  if (std::rename(temp_.c_str(), path_.c_str()) != 0) return fail("rename to", error);
+  std::error_code renamed;  // std::filesystem's, which replaces a file on Windows too
+  std::filesystem::rename(temp_, path_, renamed);
+  if (renamed) {
+    error = "cannot rename to " + path_ + ": " + renamed.message();
+    discard();
+    return false;
+  }
   unguard(slot_);
   temp_.clear();
   return true;

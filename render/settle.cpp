@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "fractal/row_pool.h"
 #include "graphics/palette.h"
@@ -31,6 +34,11 @@ void widen(double aspect, double& xmin, double& xmax, double& ymin, double& ymax
 }
 
 std::int64_t available_memory() {
+#ifdef _WIN32
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? static_cast<std::int64_t>(status.ullAvailPhys) : -1;
+#endif
   std::ifstream info("/proc/meminfo");
   std::string name;
   std::int64_t kb = 0;

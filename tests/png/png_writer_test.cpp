@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "png/png_reader.h"
@@ -17,6 +18,16 @@
 #endif
 
 namespace {
+
+// A folder of the test's own, removed however the test ends.
+struct Scratch {
+  std::string dir;
+  explicit Scratch(const std::string& name) : dir(temporary_directory(name)) {}
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
 
 std::size_t row_size(const PngHeader& h) { return png_row_bytes(h); }
 
@@ -84,7 +95,8 @@ const Case cases[] = {{PngKind::Indexed8, 5000, 250}, {PngKind::Rgb8, 3001, 130}
                       {PngKind::Rgb16, 1, 1}, {PngKind::Indexed8, 7, 3}};
 
 TEST(PngWriter, TheBytesAreTheSameOnAnyThreadsAndReadBackAsWritten) {
-  const std::string dir = temporary_directory("png-writer");
+  const Scratch scratch("png-writer");
+  const std::string& dir = scratch.dir;
   for (const Case& c : cases) {
     const PngHeader h = header_of(c.kind, c.width, c.height);
     SCOPED_TRACE(h.parameters);
@@ -174,7 +186,8 @@ std::string pillow_pixels(const std::string& path) {
 }
 
 TEST(PngWriter, LibpngPillowAndPngcheckReadTheStripsAsWritten) {
-  const std::string dir = temporary_directory("png-writer-peers");
+  const Scratch scratch("png-writer-peers");
+  const std::string& dir = scratch.dir;
   for (const Case& c : cases) {
     const PngHeader h = header_of(c.kind, c.width, c.height);
     SCOPED_TRACE(h.parameters);
@@ -202,7 +215,8 @@ TEST(PngWriter, LibpngPillowAndPngcheckReadTheStripsAsWritten) {
 
 // The headless dumps' kind of PNG, read back by the suite's own reader of dumps.
 TEST(PngWriter, AnIndexedPictureReadsBackAsItsIndicesAndPalette) {
-  const std::string dir = temporary_directory("png-writer-indexed");
+  const Scratch scratch("png-writer-indexed");
+  const std::string& dir = scratch.dir;
   PngHeader h = header_of(PngKind::Indexed8, 320, 200);
   h.software.clear();
   h.parameters.clear();
@@ -222,7 +236,8 @@ TEST(PngWriter, AnIndexedPictureReadsBackAsItsIndicesAndPalette) {
 }
 
 TEST(PngReader, DamagedFilesAreRefusedWithTheReason) {
-  const std::string dir = temporary_directory("png-reader-damaged");
+  const Scratch scratch("png-reader-damaged");
+  const std::string& dir = scratch.dir;
   const PngHeader h = header_of(PngKind::Rgb8, 300, 300);
   const std::string good = png_bytes(h, 2, true);
   std::string flipped = good;

@@ -11,6 +11,15 @@
 
 namespace {
 
+// A folder of the test's own, removed however the test ends.
+struct Scratch {
+  std::string dir = temporary_directory("poster-sizes");
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
 bool parse(const std::string& line, PosterOptions& o, std::string& error) {
   std::vector<std::string> words;
   std::istringstream in(line);
@@ -42,24 +51,26 @@ TEST(PosterSizes, NamesAndPrintResolutionAreReadOrRefused) {
 
 // Past a million pixels a side, where libpng's default limit once refused the finished poster.
 TEST(PosterSizes, TheLargestSideIsWrittenAndOneMoreIsRefusedBeforeAnyWork) {
-  const std::string dir = temporary_directory("poster-sizes");
+  const Scratch scratch;
+  const std::string& dir = scratch.dir;
   const std::string poster = dir + "/wide.png";
   RunResult wide = run_velmorix({"render", "--quiet", "--size=1048576x16", "--points=100000", "--dpi=150", "-o", poster});
   ASSERT_EQ(wide.exit_code, 0) << wide.stderr_text;
-  PngReader reader;
-  PngHeader header;
-  std::string error;
-  ASSERT_TRUE(reader.open(poster, header, error)) << error;
-  EXPECT_EQ(header.width, 1 << 20);
-  EXPECT_EQ(header.height, 16);
-  EXPECT_EQ(header.dpi, 150);
+  {
+    PngReader reader;
+    PngHeader header;
+    std::string error;
+    ASSERT_TRUE(reader.open(poster, header, error)) << error;
+    EXPECT_EQ(header.width, 1 << 20);
+    EXPECT_EQ(header.height, 16);
+    EXPECT_EQ(header.dpi, 150);
+  }
   for (const char* share : {"--share=1/2", "--quiet"}) {
     RunResult refused = run_velmorix({"render", share, "--size=1048577x16", "-o", dir + "/too-wide.png"});
     EXPECT_EQ(refused.exit_code, 2) << share;
     EXPECT_NE(refused.stderr_text.find("--size wants"), std::string::npos) << refused.stderr_text;
   }
   EXPECT_FALSE(std::filesystem::exists(dir + "/too-wide.png"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
