@@ -208,11 +208,13 @@ bool PngWriter::write_rows(const PngRowMaker& make) {
       filter_rows(first > 0 ? rows.data() : nullptr, rows.data() + row_bytes, count, row_bytes, bpp,
                   kind != PngKind::Indexed8, in);
     });
-    if (!added) return fail(strips_->error());
+    if (!added) break;
     next_row_ = first + count;
   }
   previous_.clear();  // the strips made here look up for themselves; none follows them
-  return strips_->wait() || fail(strips_->error());  // `make` need not outlive this call
+  if (next_row_ == height && strips_->wait()) return true;  // `make` need not outlive this call
+  strips_->abandon();
+  return fail(strips_->error());
 }
 
 bool PngWriter::finish() {

@@ -174,6 +174,14 @@ bool ZlibStrips::wait() {
   return true;
 }
 
+void ZlibStrips::abandon() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (const std::shared_ptr<Job>& job : queue_) job->done = true;  // never run, never ok
+  queue_.clear();
+  for (const std::shared_ptr<Job>& job : pending_) job_done_.wait(lock, [&job] { return job->done; });
+  failed_ = true;
+}
+
 bool ZlibStrips::finish() {
   if (failed_) return false;
   if (pending_.empty()) add([](std::vector<std::uint8_t>&) {});  // a stream of nothing

@@ -35,6 +35,7 @@ class ZlibStrips {
   bool add(ZlibBlockMaker make);
   bool finish();  // the last piece, with the stream's end
   bool wait();    // until every block added so far is deflated, so that its maker may go
+  void abandon();  // after a failure: blocks not begun are dropped, those begun are waited for
   const std::string& error() const { return error_; }
 
  private:

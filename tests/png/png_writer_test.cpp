@@ -130,6 +130,30 @@ TEST(PngWriter, TheBytesAreTheSameOnAnyThreadsAndReadBackAsWritten) {
   }
 }
 
+// A sink that refuses partway (a full disk): the writer stops, with nothing of its workers left
+// running on the rows' maker once it returns, and says nothing of its own.
+TEST(PngWriter, ASinkThatRefusesStopsTheWriter) {
+  const PngHeader h = header_of(PngKind::Rgb16, 1000, 3000);
+  for (bool made_by_workers : {true, false}) {
+    std::size_t taken = 0;
+    PngWriter writer;
+    ASSERT_TRUE(writer.start(h, 6, [&taken](const void*, std::size_t size) { return (taken += size) < 200000; }));
+    bool written = true;
+    {
+      std::vector<std::vector<std::uint8_t>> rows;  // gone once the block ends
+      for (int y = 0; y < h.height; ++y) rows.push_back(row_of(h, y));
+      if (made_by_workers) {
+        written = writer.write_rows([&rows](int y, void* out) { std::memcpy(out, rows[y].data(), rows[y].size()); });
+      } else {
+        for (int y = 0; y < h.height && written; ++y) written = writer.write_row(rows[y].data());
+      }
+    }
+    EXPECT_FALSE(written && writer.finish()) << made_by_workers;
+    EXPECT_FALSE(writer.finish());
+    EXPECT_EQ(writer.error(), "");
+  }
+}
+
 #ifndef _WIN32
 // libpng's reading, without transformations: 16-bit samples come big-endian.
 bool libpng_rows(const std::string& path, std::vector<std::vector<std::uint8_t>>& rows) {
