@@ -117,6 +117,10 @@ int merge_attractor_shares(const PosterOptions& o, const std::vector<std::string
     if (!seen[i]) return poster_failure("velmorix render: share " + std::to_string(i + 1) + " of " + std::to_string(seen.size()) + " is missing", render_bad_input);
   PngFile file;
   if (!file.open(o.output, poster_header(o), error, poster_threads(o))) return poster_failure(error, render_output_failed);
-  if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
+  progress_start("writing", "rows", o.height, o.quiet);
+  file.on_rows_written(progress_add);
+  const bool written = write_rows(o, counts, file, error) && file.commit(error);
+  progress_end();
+  if (!written) return poster_failure(error, render_output_failed);
   return 0;
 }

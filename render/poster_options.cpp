@@ -336,7 +336,7 @@ const char* render_usage() {
          "The poster:\n"
          "  --size=WxH|hd|4k|5k|8k        16x16 and up (4k); hd 1920x1080, 4k 3840x2160,\n"
          "                                5k 5120x2880, 8k 7680x4320\n"
-         "  --dpi=N                       pixels an inch for print, kept in the PNG (pHYs)\n"
+         "  --dpi=N                       pixels an inch, kept in the PNG (pHYs)\n"
          "  --look=period|smooth          one shade a visit, 8-bit indexed; or log density, 16-bit RGB\n"
          "  --points=N  --orbits=N        the points of all orbits, and how many orbits share them\n"
          "  --supersample=N               N x N samples a pixel (smooth look and maps)\n"
