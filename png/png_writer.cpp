@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int compression_level = 6;                // fixed, so that the same picture gives the same bytes
+constexpr int compression_strategy = Z_FILTERED;     // as libpng's: smaller and faster on filtered rows
 constexpr std::size_t strip_bytes_wanted = 1 << 19;  // of filtered rows: many strips for many cores,
                                                      // few enough that the lost context costs little
 constexpr std::size_t held_bytes_wanted = std::size_t{64} << 20;  // strips waiting or being deflated
@@ -136,7 +137,7 @@ bool PngWriter::start(const PngHeader& h, int threads, PngSink sink) {
       if (!write_chunk("tEXt", data.data(), data.size())) return false;
     }
   }
-  strips_ = std::make_unique<ZlibStrips>(compression_level, threads, in_flight(h, threads),
+  strips_ = std::make_unique<ZlibStrips>(compression_level, compression_strategy, threads, in_flight(h, threads),
                                          [this](const ZlibPiece& piece) {
                                            std::uint8_t head[8], tail[4];
                                            put_u32(head, static_cast<std::uint32_t>(piece.bytes.size()));

@@ -20,8 +20,8 @@ void stream_header(int level, std::uint8_t out[2]) {
 struct ZlibStrips::Deflater {
   z_stream z{};
   bool ready = false;
-  explicit Deflater(int level) {
-    ready = deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  Deflater(int level, int strategy) {
+    ready = deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) == Z_OK;
   }
   ~Deflater() {
     if (ready) deflateEnd(&z);
@@ -56,11 +56,14 @@ struct ZlibStrips::Job {
   }
 };
 
-ZlibStrips::ZlibStrips(int level, int threads, int in_flight, ZlibPieceSink sink)
-    : level_(level), threads_(threads < 1 ? 1 : threads), in_flight_(in_flight < 1 ? 1 : in_flight),
+ZlibStrips::ZlibStrips(int level, int strategy, int threads, int in_flight, ZlibPieceSink sink)
+    : level_(level),
+      strategy_(strategy),
+      threads_(threads < 1 ? 1 : threads),
+      in_flight_(in_flight < 1 ? 1 : in_flight),
       sink_(std::move(sink)) {
   if (threads_ == 1) {
-    own_ = std::make_unique<Deflater>(level_);
+    own_ = std::make_unique<Deflater>(level_, strategy_);
     return;
   }
   for (int t = 0; t < threads_; ++t) workers_.emplace_back([this] { work(); });
@@ -77,7 +80,7 @@ ZlibStrips::~ZlibStrips() {
 }
 
 void ZlibStrips::work() {
-  Deflater deflater(level_);
+  Deflater deflater(level_, strategy_);
   for (;;) {
     std::shared_ptr<Job> job;
     {

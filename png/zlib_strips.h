@@ -25,8 +25,9 @@ using ZlibPieceSink = std::function<bool(const ZlibPiece& piece)>;
 
 class ZlibStrips {
  public:
-  // `threads` 1 deflates on the caller's thread; `in_flight` bounds the blocks held at once.
-  ZlibStrips(int level, int threads, int in_flight, ZlibPieceSink sink);
+  // zlib's `level` and `strategy`; `threads` 1 deflates on the caller's thread; `in_flight`
+  // bounds the blocks held at once.
+  ZlibStrips(int level, int strategy, int threads, int in_flight, ZlibPieceSink sink);
   ~ZlibStrips();
   ZlibStrips(const ZlibStrips&) = delete;
   ZlibStrips& operator=(const ZlibStrips&) = delete;
@@ -44,7 +45,7 @@ class ZlibStrips {
   bool hand_on(bool all);
   bool take_front(ZlibPiece& piece, bool last);
 
-  const int level_, threads_, in_flight_;
+  const int level_, strategy_, threads_, in_flight_;
   ZlibPieceSink sink_;
   std::deque<std::shared_ptr<Job>> pending_;  // in the stream's order, not yet handed on
   std::deque<std::shared_ptr<Job>> queue_;    // waiting for a worker

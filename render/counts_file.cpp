@@ -45,7 +45,7 @@ std::uint32_t load_le(const unsigned char* in) {
 // The counts as little-endian bytes in blocks of a fixed size, deflated on `threads`.
 bool write_counts(const std::uint32_t* counts, std::size_t total, int threads, PartialFile& file, std::string& error) {
   std::string write_error;
-  ZlibStrips strips(compression_level, threads, 2 * threads, [&](const ZlibPiece& piece) {
+  ZlibStrips strips(compression_level, Z_DEFAULT_STRATEGY, threads, 2 * threads, [&](const ZlibPiece& piece) {
     return file.write(piece.bytes.data(), piece.bytes.size(), write_error);
   });
   bool added = true;
