@@ -114,7 +114,7 @@ bool PartialFile::create(const std::string& path, std::string& error) {
   temp_ = temporary_name(path);
   int fd = -1, reason = 0;
   {
-    SignalsHeld held;
+    [[maybe_unused]] SignalsHeld held;
     fd = ::mkstemp(temp_.data());
     reason = errno;
     if (fd >= 0) slot_ = guard(temp_);
