@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint32_t largest_chunk = 0x7FFFFFFF;
 constexpr std::uint32_t largest_text = 1 << 20;
+constexpr std::size_t longest_row = std::size_t{1} << 28;  // far beyond a poster's (2^20 x 6 bytes)
 
 std::uint32_t get_u32(const std::uint8_t* in) {
   return std::uint32_t{in[0]} << 24 | std::uint32_t{in[1]} << 16 | std::uint32_t{in[2]} << 8 | in[3];
@@ -209,7 +210,7 @@ bool PngReader::open(const std::string& path, PngHeader& header, std::string& er
     return false;
   }
   s.row_bytes = png_row_bytes(s.header);
-  if (s.row_bytes + 1 > 0xFFFFFFFFu) return error = s.error = "cannot read " + path + ": its rows are too long", false;
+  if (s.row_bytes > longest_row) return error = s.error = "cannot read " + path + ": its rows are too long", false;
   try {
     s.row.assign(s.row_bytes + 1, 0);
     s.previous.assign(s.row_bytes + 1, 0);
