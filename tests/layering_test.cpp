@@ -27,7 +27,7 @@ const std::map<std::string, std::set<std::string>>& layers() {
       {"shell", {"shell", "dialogues", "screens", "fractal", "gif", "graphics", "platform"}},
       {"render", {"render", "fractal", "gif", "graphics", "platform"}},
       // The atlas: posters' engine in a window of the host kit's.
-      {"explore", {"explore", "render", "window", "host", "fractal", "gif", "graphics", "platform"}},
+      {"explore", {"explore", "render", "host", "fractal", "gif", "graphics", "platform"}},
       // The back ends: the emulated PC and the host kit.
       {"headless", {"headless", "host", "platform"}},
       {"window", {"window", "host", "platform"}},
@@ -39,8 +39,6 @@ const std::map<std::string, std::set<std::string>>& layers() {
 
 // The atlas's entries on the SDL window and the page, which put it on the back end.
 const std::map<std::string, std::set<std::string>> front_end_entries = {
-    {"window/explore_window.cpp", {"explore", "fractal"}},
-    {"window/explore_window.h", {"explore"}},
     {"browser/explore_page.cpp", {"explore"}},
 };
 
