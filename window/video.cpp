@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ class Video final : public HostWindow {
   std::vector<SDL_Rect> updated_;
 };
 
+const char* audio_error() {
+  const char* said = SDL_GetError();
+  return said && *said ? said : "no audio device";
+}
+
 Size room_on_desktop(SDL_Window* window, SDL_Rect& usable) {
   int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
   if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) usable = {0, 0, 0, 0};
@@ -116,7 +122,8 @@ bool Video::open() {
                              flags);
   if (!window_) return false;
   SDL_StartTextInput();
-  if (speaker_) speaker_->open();  // without sound the program runs silently
+  // Without sound the program runs silently; the user learns why, once.
+  if (speaker_ && !speaker_->open()) std::fprintf(stderr, "velmorix: no sound (%s)\n", audio_error());
   return true;
 }
 
