@@ -37,16 +37,6 @@ const std::map<std::string, std::set<std::string>>& layers() {
   return allowed;
 }
 
-// The atlas's entries on the SDL window and the page, which put it on the back end.
-const std::map<std::string, std::set<std::string>> front_end_entries = {
-    {"browser/explore_page.cpp", {"explore"}},
-};
-
-bool entry_may_use(const std::string& file, const std::string& folder) {
-  auto entry = front_end_entries.find(file);
-  return entry != front_end_entries.end() && entry->second.count(folder);
-}
-
 // The folder named by each `#include "folder/..."` of a file.
 std::set<std::string> included_folders(const fs::path& file) {
   std::ifstream in(file);
@@ -69,9 +59,8 @@ TEST(Layering, EachFolderIncludesOnlyFromItselfAndTheFoldersBelowIt) {
       const std::string ext = entry.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
       ++files;
-      const std::string file = fs::relative(entry.path(), root).generic_string();
       for (const std::string& used : included_folders(entry.path()))
-        if (layers().count(used) && !allowed.count(used) && !entry_may_use(file, used))
+        if (layers().count(used) && !allowed.count(used))
           ADD_FAILURE() << fs::relative(entry.path(), root).string() << " includes from " << used << "/, above "
                         << folder << "/";
     }
