@@ -18,9 +18,14 @@ constexpr BackendChoice backends{make_headless_backend, make_win32_backend};
 #else
 #include "explore/explore_command.h"
 #include "render/render_command.h"
-#include "window/explore_window.h"
+#include "window/sdl_window.h"
 #include "window/window.h"
 constexpr BackendChoice backends{make_headless_backend, make_window_backend};
+
+// The atlas's window: SDL's, at the size it asks for.
+std::unique_ptr<HostWindow> open_explore_window(int width, int height, std::string& error) {
+  return open_sdl_window({width, height}, false, error);
+}
 #endif
 
 // In the page, main has long returned to the browser once, at its first wait: only exit()
@@ -33,7 +38,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "render") == 0) return render_main({argv + 2, argv + argc});
 #elif !defined(__EMSCRIPTEN__)
   if (argc > 1 && std::strcmp(argv[1], "render") == 0) return render_main({argv + 2, argv + argc});
-  if (argc > 1 && std::strcmp(argv[1], "explore") == 0) return explore_main({argv + 2, argv + argc}, run_explore_window);
+  if (argc > 1 && std::strcmp(argv[1], "explore") == 0) return explore_main({argv + 2, argv + argc}, open_explore_window);
 #endif
   std::exit(velmorix_main(argc, argv, backends));
 }

@@ -1,9 +1,12 @@
 #pragma once
 // `velmorix explore`: the atlas in a window, or headless on a script of events.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "explore/explorer.h"
+
+class HostWindow;
 
 struct ExploreOptions {
   Start start;
@@ -19,8 +22,11 @@ constexpr int explore_bad_input = 2;
 bool parse_explore_options(const std::vector<std::string>& args, ExploreOptions& o, std::string& error);
 const char* explore_usage();
 
-// Runs a session in a window of the back end's; returns the exit status.
-using ExploreWindow = int (*)(const ExploreOptions& o);
+// Opens a back end's window of width x height that keeps its size (0 x 0: the screen's room);
+// nullptr and why when none opens.
+using OpenWindow = std::unique_ptr<HostWindow> (*)(int width, int height, std::string& error);
 
-int explore_main(const std::vector<std::string>& args, ExploreWindow window);
+// With no way to open a window, only --headless runs.
+int explore_main(const std::vector<std::string>& args, OpenWindow open_window);
 int run_explore_headless(const ExploreOptions& o);
+int run_explore_window(const ExploreOptions& o, OpenWindow open_window);

@@ -140,7 +140,7 @@ int run_explore_headless(const ExploreOptions& o) {
   return 0;
 }
 
-int explore_main(const std::vector<std::string>& args, ExploreWindow window) {
+int explore_main(const std::vector<std::string>& args, OpenWindow open_window) {
   ExploreOptions o;
   std::string error;
   if (!parse_explore_options(args, o, error)) {
@@ -153,9 +153,9 @@ int explore_main(const std::vector<std::string>& args, ExploreWindow window) {
   }
   o.start.draw_poster = draw_poster_file;
   if (o.headless) return run_explore_headless(o);
-  if (!window) {
+  if (!open_window) {
     std::fprintf(stderr, "velmorix explore: this build has no window; use --headless\n");
     return explore_bad_input;
   }
-  return window(o);
+  return run_explore_window(o, open_window);
 }

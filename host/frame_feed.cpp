@@ -2,7 +2,6 @@
 #include "host/frame_feed.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -30,28 +29,18 @@ void FrameFeed::input_came() {
 }
 
 void FrameFeed::close_requested() {
-  std::lock_guard lock(link_.mutex);
-  link_.closed = true;
-  link_.raise();
+  link_.close();
   ended_ = true;
 }
 
 bool FrameFeed::exchange(double now, const std::function<void(const std::string&)>& show_title) {
-  std::lock_guard lock(link_.mutex);
-  if (link_.stop) return false;
-  if (link_.title_changed) {
-    if (!link_.hack) show_title(link_.title);
-    link_.title_changed = false;
-  }
-  if (link_.frame_ready) {
-    std::swap(link_.frame, arrived_);
-    link_.frame_ready = false;
+  bool came = false, asked = false;
+  if (!link_.trade(now >= next_frame_, show_title, arrived_, came, asked)) return false;
+  if (came) {
     fresh_ = true;
     asked_ = false;
   }
-  if (!link_.frame_wanted && !link_.frame_ready && now >= next_frame_) {
-    link_.frame_wanted = true;
-    link_.raise();
+  if (asked) {
     asked_ = true;
     asked_at_ = now;
     double interval = link_.hack ? hack_frame_interval : frame_interval;

@@ -14,6 +14,7 @@ struct DosKey {
 
 namespace hid {
 constexpr int a = 4, z = 29, f11 = 68, f12 = 69, pause = 72, enter = 40, keypad_enter = 88;
+constexpr int escape = 41, backspace = 42, f1 = 58, home = 74, right = 79, left = 80, down = 81, up = 82;
 }
 
 enum KeyModifier : unsigned { key_shift = 1, key_ctrl = 2, key_alt = 4, key_num_lock = 8 };

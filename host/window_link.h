@@ -1,10 +1,11 @@
 #pragma once
 // The meeting point of the program's thread and the window's thread. The window's thread owns
 // everything of the host's window; the program's thread owns the machine and hands copies of
-// the screen over. The methods hold the locking rules of the window's side. For the back ends
-// only.
+// the screen over. The methods hold the locking rules of both sides. For the back ends only.
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -54,6 +55,28 @@ struct WindowLink {
   bool press_key(const HostKey& key, bool& text_follows);
   void type_text(std::string_view utf8);  // to the program, unless Pause holds it
   void mouse_button(int bit, bool down);  // bit 1 left, 2 right
+  void close();  // the window was asked to close: the program ends
+  // Each round: false once the program has stopped. A title the program set goes to
+  // `show_title` (a screen saver's window has none); a copy of the screen that came is swapped
+  // into `arrived`, and `came` says so; when `due` and no copy is awaited, one is asked for, and
+  // `asked` says so.
+  bool trade(bool due, const std::function<void(const std::string&)>& show_title, ScreenState& arrived, bool& came,
+             bool& asked);
+
+  // The program's thread. Until the window has opened (true) or failed (`why`).
+  bool wait_open(std::string& why);
+  // What the window asked besides the keys, for the program to act on outside the lock.
+  struct Asked {
+    int speed_steps = 0;  // Ctrl+F12 presses less Ctrl+F11 presses since the last answer
+    bool closed = false, paused = false;
+  };
+  // Answers the window: a copy of the screen if one is wanted, and the codes typed, to `codes`.
+  Asked answer(std::deque<int>& codes);
+  // Until attention is raised, or `seconds` have passed (negative: no limit).
+  void wait_attention(double seconds = -1);
+  void set_title(const std::string& text);
+  void stop_window();  // the window's thread ends
+  int take_buttons() { return buttons_down.load() | buttons_pressed.exchange(0); }  // down, or pressed since
 
   // With the mutex held: tell the program there is something for it.
   void raise() {

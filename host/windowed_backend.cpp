@@ -2,7 +2,6 @@
 // cuts short, and its copies of the screen, taken whenever the program looks.
 #include "host/windowed_backend.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,11 +24,8 @@ class WindowedBackend final : public Backend {
     link_.foreign_window = machine.config.foreign_window;
     link_.fullscreen = machine.config.fullscreen;
     thread_ = std::thread(&WindowHost::run_window, host_.get(), std::ref(link_));
-    std::unique_lock lock(link_.mutex);
-    link_.to_program.wait(lock, [this] { return link_.started || !link_.failure.empty(); });
-    if (link_.started) return;
-    std::string failure = link_.failure;
-    lock.unlock();
+    std::string failure;
+    if (link_.wait_open(failure)) return;
     thread_.join();
     if (link_.hack) {
       std::fprintf(stderr, "velmorix: %s\n", failure.c_str());
@@ -76,7 +72,7 @@ class WindowedBackend final : public Backend {
 
   int mouse_buttons() override {
     if (link_.attention.load(std::memory_order_relaxed)) service();
-    return link_.buttons_down.load() | link_.buttons_pressed.exchange(0);
+    return link_.take_buttons();
   }
 
   void mouse_visible(bool visible) override { link_.mouse_cursor.store(visible); }
@@ -98,49 +94,25 @@ class WindowedBackend final : public Backend {
     }
   }
 
-  void show_pace(const std::string& title) override {
-    std::lock_guard lock(link_.mutex);
-    link_.title = title;
-    link_.title_changed = true;
-  }
+  void show_pace(const std::string& title) override { link_.set_title(title); }
 
  private:
   // Answers the window: a copy of the screen when one is wanted, the keys typed, the hold of
   // Pause, and the end when the window was closed.
   void service() {
-    std::unique_lock lock(link_.mutex);
     for (;;) {
-      link_.attention.store(false, std::memory_order_relaxed);
-      if (link_.frame_wanted) {
-        capture_screen(link_.frame);
-        link_.frame_wanted = false;
-        link_.frame_ready = true;
-      }
-      codes_.insert(codes_.end(), link_.keys.begin(), link_.keys.end());
-      link_.keys.clear();
-      if (link_.speed_steps) {
-        int rungs = link_.speed_steps;
-        link_.speed_steps = 0;
-        lock.unlock();
-        speed_step(rungs);
-        lock.lock();
-      }
-      if (link_.closed) {
-        lock.unlock();
-        program_exit(0);
-      }
-      if (!link_.paused) return;
-      link_.to_program.wait(lock, [this] { return link_.attention.load(std::memory_order_relaxed); });
+      WindowLink::Asked asked = link_.answer(codes_);
+      if (asked.speed_steps) speed_step(asked.speed_steps);
+      if (asked.closed) program_exit(0);
+      if (!asked.paused) return;
+      link_.wait_attention();
     }
   }
 
   // Until `until` on the host's clock, or until the window raises attention.
   void wait_for_attention(double until) {
     double left = until - host_->now();
-    if (left <= 0) return;
-    std::unique_lock lock(link_.mutex);
-    link_.to_program.wait_for(lock, std::chrono::duration<double>(left),
-                              [this] { return link_.attention.load(std::memory_order_relaxed); });
+    if (left > 0) link_.wait_attention(left);
   }
 
   void finish() {
@@ -149,10 +121,7 @@ class WindowedBackend final : public Backend {
     // the window is destroyed under it); end at once, before the program's thread runs on into
     // freed state.
     if (thread_.get_id() == std::this_thread::get_id()) std::_Exit(1);
-    {
-      std::lock_guard lock(link_.mutex);
-      link_.stop = true;
-    }
+    link_.stop_window();
     thread_.join();
   }
 

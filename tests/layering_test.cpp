@@ -28,7 +28,7 @@ const std::map<std::string, std::set<std::string>>& layers() {
       {"shell", {"shell", "dialogues", "screens", "fractal", "gif", "graphics", "platform"}},
       {"render", {"render", "png", "fractal", "gif", "graphics", "platform"}},
       // The atlas: posters' engine in a window of the host kit's.
-      {"explore", {"explore", "render", "png", "window", "host", "fractal", "gif", "graphics", "platform"}},
+      {"explore", {"explore", "render", "png", "host", "fractal", "gif", "graphics", "platform"}},
       // The back ends: the emulated PC and the host kit.
       {"headless", {"headless", "png", "host", "platform"}},
       {"window", {"window", "host", "platform"}},
@@ -36,18 +36,6 @@ const std::map<std::string, std::set<std::string>>& layers() {
       {"browser", {"browser", "host", "platform"}},
   };
   return allowed;
-}
-
-// The atlas's entries on the SDL window and the page, which put it on the back end.
-const std::map<std::string, std::set<std::string>> front_end_entries = {
-    {"window/explore_window.cpp", {"explore", "fractal"}},
-    {"window/explore_window.h", {"explore"}},
-    {"browser/explore_page.cpp", {"explore"}},
-};
-
-bool entry_may_use(const std::string& file, const std::string& folder) {
-  auto entry = front_end_entries.find(file);
-  return entry != front_end_entries.end() && entry->second.count(folder);
 }
 
 // The folder named by each `#include "folder/..."` of a file.
@@ -72,9 +60,8 @@ TEST(Layering, EachFolderIncludesOnlyFromItselfAndTheFoldersBelowIt) {
       const std::string ext = entry.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
       ++files;
-      const std::string file = fs::relative(entry.path(), root).generic_string();
       for (const std::string& used : included_folders(entry.path()))
-        if (layers().count(used) && !allowed.count(used) && !entry_may_use(file, used))
+        if (layers().count(used) && !allowed.count(used))
           ADD_FAILURE() << fs::relative(entry.path(), root).string() << " includes from " << used << "/, above "
                         << folder << "/";
     }

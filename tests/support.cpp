@@ -150,7 +150,10 @@ std::string file_contents(const std::string& path) {
 #ifdef _WIN32
 // cmd.exe's quoting; the exit code is system's own result.
 RunResult run_velmorix(const std::vector<std::string>& arguments) {
-  std::string err = temporary_directory("stderr") + "\\stderr.txt";
+  // A folder of each run's own: Windows will not remove a file that a program ending a moment
+  // ago may still hold open.
+  static int runs = 0;
+  std::string err = temporary_directory("stderr-" + std::to_string(++runs)) + "\\stderr.txt";
   std::string command = "\"\"" + std::string(VELMORIX_BINARY) + "\"";
   for (const std::string& a : arguments) command += " \"" + a + "\"";
   command += " <NUL >NUL 2>\"" + err + "\"\"";

@@ -8,6 +8,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -178,7 +179,8 @@ bool Video::open(std::string& error) {
     }
     ShowWindow(window_, SW_SHOWNORMAL);
     if (link_.fullscreen) toggle_fullscreen();
-    speaker_.open();  // without sound the program runs silently
+    // Without sound the program runs silently; the user learns why, once.
+    if (!speaker_.open()) std::fputs("velmorix: no sound (no wave output device opens)\n", stderr);
   }
   if (link_.hack) cursor_shown_ = false;  // a screen saver shows no pointer
   period_.emplace();

@@ -1,4 +1,4 @@
-// Key presses, typed text and the mouse buttons, through the host kit's key rules.
+// Key presses and typed text through the host kit's key rules, the mouse and the fingers.
 #include "window/input.h"
 
 #include "window/keys.h"
@@ -25,8 +25,16 @@ InputAction Input::handle(const SDL_Event& event, WindowInput& to) {
     case SDL_TEXTINPUT:
       if (text_allowed_) to.text(event.text.text);
       break;
-    case SDL_MOUSEBUTTONDOWN: to.button(button_bit(event.button.button), true); break;
-    case SDL_MOUSEBUTTONUP: to.button(button_bit(event.button.button), false); break;
+    case SDL_MOUSEMOTION: to.pointer(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      to.pointer(event.button.x, event.button.y);
+      to.button(button_bit(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_MOUSEWHEEL: to.wheel(event.wheel.y); break;
+    case SDL_MULTIGESTURE:
+      if (event.mgesture.numFingers == 2) to.pinch(1 + 4 * event.mgesture.dDist);  // dDist: of the window's diagonal
+      break;
     default: break;
   }
   return InputAction::None;

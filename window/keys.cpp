@@ -2,7 +2,8 @@
 #include "window/keys.h"
 
 static_assert(SDL_SCANCODE_A == hid::a && SDL_SCANCODE_Z == hid::z && SDL_SCANCODE_F12 == hid::f12 &&
-              SDL_SCANCODE_PAUSE == hid::pause && SDL_SCANCODE_KP_ENTER == hid::keypad_enter);
+              SDL_SCANCODE_PAUSE == hid::pause && SDL_SCANCODE_KP_ENTER == hid::keypad_enter &&
+              SDL_SCANCODE_ESCAPE == hid::escape && SDL_SCANCODE_F1 == hid::f1 && SDL_SCANCODE_UP == hid::up);
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/window_loop.h"
+#include "window/sdl_window.h"
 #include "window/termination.h"
 #include "window/foreign.h"
 #include "window/input.h"
@@ -22,6 +24,9 @@ struct WindowOptions {
   bool hack = false;                 // drawing into another client's window
   unsigned long foreign_window = 0;  // the host's id of it, 0 for the root window
   bool fullscreen = false;
+  // A front end's: the size it keeps (0 x 0: the desktop's usable room). The program's window
+  // is resizable and starts at the text screen's first size.
+  std::optional<Size> fixed;
 };
 
 class Video final : public HostWindow {
@@ -46,6 +51,7 @@ class Video final : public HostWindow {
 
  private:
   bool open_foreign();
+  Size first_size();
   void window_event(const SDL_WindowEvent& event);
   void toggle_fullscreen();
   bool take_surface();
@@ -70,6 +76,11 @@ class Video final : public HostWindow {
   std::vector<int> start_x_, start_y_;    // for each frame column and row, and one past: the first placed pixel
   std::vector<SDL_Rect> updated_;
 };
+
+const char* audio_error() {
+  const char* said = SDL_GetError();
+  return said && *said ? said : "no audio device";
+}
 
 Size room_on_desktop(SDL_Window* window, SDL_Rect& usable) {
   int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -105,15 +116,23 @@ bool Video::open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // X11's own surface is shared memory; SDL would otherwise put it through OpenGL.
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Rect usable;
-  Size size = first_window_size(room_on_desktop(nullptr, usable));
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Size size = first_size();
+  Uint32 flags = (options_.fixed ? 0 : SDL_WINDOW_RESIZABLE) | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("VELMORIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                              flags);
   if (!window_) return false;
   SDL_StartTextInput();
-  if (speaker_) speaker_->open();  // without sound the program runs silently
+  // Without sound the program runs silently; the user learns why, once.
+  if (speaker_ && !speaker_->open()) std::fprintf(stderr, "velmorix: no sound (%s)\n", audio_error());
   return true;
+}
+
+Size Video::first_size() {
+  SDL_Rect usable;
+  Size room = room_on_desktop(nullptr, usable);
+  if (!options_.fixed) return first_window_size(room);
+  if (options_.fixed->width > 0) return *options_.fixed;
+  return room.width >= 64 && room.height >= 64 ? room : Size{1280, 720};
 }
 
 // No sound, no keys, no mouse, no title: the daemon owns the window and ends the program.
@@ -304,7 +323,7 @@ SDL_Rect Video::scale(ScreenRect rect) {
 }  // namespace
 
 void run_window(WindowLink& link, Speaker& speaker) {
-  Video video({link.hack, link.foreign_window, link.fullscreen}, &speaker);
+  Video video({link.hack, link.foreign_window, link.fullscreen, std::nullopt}, &speaker);
   bool opened = video.open();
   const char* error = SDL_GetError();
   link.report_open(opened, error && *error ? error : "no video device");
@@ -313,8 +332,8 @@ void run_window(WindowLink& link, Speaker& speaker) {
   if (!opened) SDL_Quit();  // no window was shown: SDL can go entirely
 }
 
-std::unique_ptr<HostWindow> open_sdl_window(bool fullscreen, std::string& error) {
-  auto video = std::make_unique<Video>(WindowOptions{false, 0, fullscreen}, nullptr);
+std::unique_ptr<HostWindow> open_sdl_window(Size size, bool fullscreen, std::string& error) {
+  auto video = std::make_unique<Video>(WindowOptions{false, 0, fullscreen, size}, nullptr);
   if (video->open()) return video;
   const char* said = SDL_GetError();
   error = said && *said ? said : "no video device";

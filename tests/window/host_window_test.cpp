@@ -11,7 +11,7 @@
 #include "tests/own_display.h"
 #include "tests/support.h"
 #include "tests/window/window_run.h"
-#include "window/video.h"
+#include "window/sdl_window.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(HostWindow, AFrontEndsFrameIsShownAndItsKeysReachIt) {
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   ::setenv("DISPLAY", display.name().c_str(), 1);
   std::string error;
-  std::unique_ptr<HostWindow> window = open_sdl_window(false, error);
+  std::unique_ptr<HostWindow> window = open_sdl_window({640, 400}, false, error);
   ASSERT_TRUE(window) << error;
   window->set_title("VELMORIX front end");
   const std::string on_display = "DISPLAY=" + display.name() + " timeout 10 ";

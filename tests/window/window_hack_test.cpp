@@ -182,8 +182,15 @@ TEST(HackWindow, AWindowThatIsNotThereIsRefused) {
   EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
 }
 
-// In a window of its own too: no sound device says nothing on stderr (ALSA would, through SDL),
-// and a signal ends the run with exit 0.
+// Nothing, or where there is no sound device the one line that says so in the program's name:
+// never a library's own complaints (ALSA's, through SDL).
+bool only_why_silent(const std::string& said) {
+  const std::string lead = "velmorix: no sound (";
+  return said.empty() || (said.rfind(lead, 0) == 0 && said.find('\n') == said.size() - 1 && said.ends_with(")\n"));
+}
+
+// In a window of its own too: a user without sound learns why once, and nothing else is said on
+// stderr; a signal ends the run with exit 0.
 TEST(QuietWindow, NoLibraryNoiseAndSignalsEndItCleanly) {
   if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
   OwnDisplay display;
@@ -193,7 +200,7 @@ TEST(QuietWindow, NoLibraryNoiseAndSignalsEndItCleanly) {
     std::this_thread::sleep_for(2s);
     run.signal(SIGTERM);
     EXPECT_EQ(run.exit_code(1s), 0) << mode;
-    EXPECT_EQ(run.errors(), "") << mode;
+    EXPECT_TRUE(only_why_silent(run.errors())) << mode << ": " << run.errors();
   }
 }
 
