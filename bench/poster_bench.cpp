@@ -1,6 +1,7 @@
 // Posters (velmorix render): the attractor's counting on all cores and on one against the plain
-// single-orbit loop with the C library's sine, the map's rows on all cores against one, and the
-// peak resident memory of the program drawing large posters, each measured in the same run.
+// single-orbit loop with the C library's sine, the map's rows on all cores against one, the
+// smooth look end to end (counting and writing), and the peak resident memory of the program
+// drawing large posters, each measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -170,6 +171,46 @@ void resident_map(benchmark::State& state) {
   state.counters["s"] = map_child.seconds;
 }
 
+// The smooth look end to end, counting and writing the PNG: 16384x16384 in points a second
+// (against the plain loop), and the 4K default against another build's (VELMORIX_REFERENCE_BINARY,
+// e.g. main's), each run in turn, best of three.
+constexpr double big_smooth_points = double(big_side) * big_side * 16;  // the smooth look's 16 a pixel
+ChildRun big_smooth_child;
+double smooth_4k_seconds = 0, smooth_4k_reference_seconds = 0;
+
+void smooth_poster(benchmark::State& state) {
+  TempDir dir;
+  for (auto _ : state)
+    big_smooth_child = run_child({VELMORIX_BINARY, "render", "--quiet", "--look=smooth", "--size=" +
+                                  std::to_string(big_side) + "x" + std::to_string(big_side), "-o",
+                                  (dir.path / "s.png").string()});
+  if (big_smooth_child.resident_mb < 0) return state.SkipWithError("velmorix render failed");
+  state.counters["points_per_s"] = big_smooth_points / big_smooth_child.seconds;
+  state.counters["s"] = big_smooth_child.seconds;
+}
+
+double best_seconds(const std::string& binary, const std::filesystem::path& out) {
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const ChildRun child = run_child({binary, "render", "--quiet", "--look=smooth", "-o", out.string()});
+    if (child.resident_mb < 0) return -1;
+    best = std::min(best, child.seconds);
+  }
+  return best;
+}
+
+void smooth_4k(benchmark::State& state) {
+  TempDir dir;
+  const char* reference = std::getenv("VELMORIX_REFERENCE_BINARY");
+  for (auto _ : state) {
+    smooth_4k_seconds = best_seconds(VELMORIX_BINARY, dir.path / "a.png");
+    if (reference && *reference) smooth_4k_reference_seconds = best_seconds(reference, dir.path / "b.png");
+  }
+  if (smooth_4k_seconds < 0) return state.SkipWithError("velmorix render failed");
+  state.counters["s"] = smooth_4k_seconds;
+  if (smooth_4k_reference_seconds > 0) state.counters["reference_vs_this"] = smooth_4k_reference_seconds / smooth_4k_seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +222,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("resident/attractor_16384x16384", resident_attractor)
       ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   benchmark::RegisterBenchmark((std::string("resident/map_") + map_size).c_str(), resident_map)
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  benchmark::RegisterBenchmark("smooth_poster/16384x16384_end_to_end", smooth_poster)
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  benchmark::RegisterBenchmark("smooth_poster/3840x2160_end_to_end", smooth_4k)
       ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   benchmark::RegisterBenchmark("plain_single_orbit_loop", plain_loop)->Unit(benchmark::kMillisecond)->Iterations(3);
   benchmark::RegisterBenchmark("attractor_poster/one_thread", attractor_poster)
@@ -207,6 +252,19 @@ int main(int argc, char** argv) {
   if (map_all_rate > 0 && map_one_rate > 0)
     std::printf("map all_cores_vs_one: %.2f on %d threads, %.2f a thread (aim at least 0.8); %.3g pixels/s\n",
                 map_all_rate / map_one_rate, all, map_all_rate / map_one_rate / all, map_all_rate);
+  if (big_smooth_child.resident_mb > 0 && plain_rate > 0)
+    std::printf("smooth %dx%d end to end: %.1f s, %.3g points/s, %.1f x the plain loop (aim at least 15); %.0f MB resident\n",
+                big_side, big_side, big_smooth_child.seconds, big_smooth_points / big_smooth_child.seconds,
+                big_smooth_points / big_smooth_child.seconds / plain_rate, big_smooth_child.resident_mb);
+  if (smooth_4k_seconds > 0) {
+    std::printf("smooth 3840x2160 default end to end: %.3f s", smooth_4k_seconds);
+    if (smooth_4k_reference_seconds > 0)
+      std::printf(", the reference build %.3f s: %.1f x faster (aim at least 3)", smooth_4k_reference_seconds,
+                  smooth_4k_reference_seconds / smooth_4k_seconds);
+    else
+      std::printf(" (VELMORIX_REFERENCE_BINARY names no build to compare with)");
+    std::printf("\n");
+  }
   if (attractor_child.resident_mb > 0)
     std::printf("attractor %dx%d resident_MB: %.0f, %.2f x the counts grid (%.0f MB), limit %.0f MB: %s (%.1f s; at most %.0f MB of it inherited)\n",
                 big_side, big_side, attractor_child.resident_mb, attractor_child.resident_mb / counts_mb, counts_mb,

@@ -1,10 +1,8 @@
 // Screen dumps: text as UTF-8 and hex attributes, graphics as an indexed PNG.
 #include "headless/dump.h"
 
-#if defined(VELMORIX_ZLIB_PNG)
-#include "headless/zlib_png.h"
-#elif !defined(VELMORIX_NO_PNG)
-#include <png.h>
+#if !defined(VELMORIX_NO_PNG)
+#include "png/png_writer.h"
 #endif
 
 #include <algorithm>
@@ -51,61 +49,37 @@ bool dump_text(const std::string& base) {
   return ok;
 }
 
-#if defined(VELMORIX_ZLIB_PNG)
+#if defined(VELMORIX_NO_PNG)
 bool dump_png(const std::string& base) {
-  std::vector<std::uint8_t> indices(static_cast<std::size_t>(machine.width) * machine.height, 0);
-  std::size_t visible = std::min<std::size_t>(indices.size(), machine.memory_size);  // rows past memory are black
-  std::copy(machine.memory.begin(), machine.memory.begin() + static_cast<std::ptrdiff_t>(visible), indices.begin());
-  std::uint8_t palette[256][3];
-  for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) palette[i][c] = widened_component(machine.dac[i][c]);
-  std::string png = indexed_png(machine.width, machine.height, indices, palette);
-  FILE* file = open_for_dump(base + ".png");
-  if (!file) return false;
-  bool written = !png.empty() && std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  bool closed = close_dump(file, base + ".png");
-  if (!written && closed) std::fprintf(stderr, "velmorix: cannot write the dump %s.png\n", base.c_str());
-  return written && closed;
-}
-#elif defined(VELMORIX_NO_PNG)
-bool dump_png(const std::string& base) {
-  std::fprintf(stderr, "velmorix: this build has no libpng and cannot write the dump %s.png\n", base.c_str());
+  std::fprintf(stderr, "velmorix: this build has no PNG writer and cannot write the dump %s.png\n", base.c_str());
   return false;
 }
 #else
-png_byte scale(std::uint8_t six_bits) { return widened_component(six_bits); }
-
 bool dump_png(const std::string& base) {
+  PngHeader header;
+  header.width = machine.width;
+  header.height = machine.height;
+  for (int i = 0; i < 256; ++i)  // the six-bit DAC as the monitor widens it, 63 becoming 255
+    for (int c = 0; c < 3; ++c)
+      header.palette[i][c] = static_cast<std::uint8_t>((machine.dac[i][c] << 2) | (machine.dac[i][c] >> 4));
   FILE* file = open_for_dump(base + ".png");
   if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    std::fprintf(stderr, "velmorix: cannot write the dump %s.png\n", base.c_str());
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, machine.width, machine.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  for (int i = 0; i < 256; ++i)
-    palette[i] = {scale(machine.dac[i][0]), scale(machine.dac[i][1]), scale(machine.dac[i][2])};
-  png_set_PLTE(png, info, palette, 256);
-  png_write_info(png, info);
+  PngWriter png;
+  const auto sink = [file](const void* data, std::size_t size) { return std::fwrite(data, 1, size, file) == size; };
+  bool written = png.start(header, 1, sink);
   // The visible screen starts at video memory 0; rows past the end of memory are black.
-  std::vector<png_byte> row(machine.width);
-  for (int y = 0; y < machine.height; ++y) {
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(machine.width));
+  for (int y = 0; y < machine.height && written; ++y) {
     for (int x = 0; x < machine.width; ++x) {
-      std::size_t offset = std::size_t(y) * machine.width + x;
+      const std::size_t offset = static_cast<std::size_t>(y) * machine.width + x;
       row[x] = offset < machine.memory_size ? machine.memory[offset] : 0;
     }
-    png_write_row(png, row.data());
+    written = png.write_row(row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return close_dump(file, base + ".png");
+  written = written && png.finish();
+  const bool closed = close_dump(file, base + ".png");
+  if (!written && closed) std::fprintf(stderr, "velmorix: cannot write the dump %s.png\n", base.c_str());
+  return written && closed;
 }
 #endif
 

@@ -114,8 +114,14 @@ bool folder(const std::string& target) {
   return ::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+#ifdef _WIN32
+constexpr const char* separators = "/\\:";  // C:\folder\name, C:/folder/name and C:name alike
+#else
+constexpr const char* separators = "/";
+#endif
+
 std::string temporary_name(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.find_last_of(separators);
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   return dir + '.' + name + ".XXXXXX";

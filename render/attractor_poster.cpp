@@ -32,36 +32,36 @@ PngHeader poster_header(const PosterOptions& o) {
   header.width = o.width;
   header.height = o.height;
   header.parameters = poster_line(o);
+  header.dpi = o.dpi;
   header.kind = o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16;
   if (o.gradient.empty()) poster_palette(o.picture.colour_scheme, o.picture.background, header.palette);
   else gradient_palette(o.gradient, o.picture.background, header.palette);
   return header;
 }
 
-// The counts of the whole poster, tone-mapped a row at a time.
+int poster_threads(const PosterOptions& o) { return o.threads > 0 ? o.threads : hardware_threads(); }
+
+// The counts of the whole poster, tone-mapped a row at a time on the writer's threads.
 bool write_rows(const PosterOptions& o, const std::vector<std::uint32_t>& counts, PngFile& file, std::string& error) {
   const int s = o.supersample;
   const std::size_t stride = static_cast<std::size_t>(o.width) * s * s;  // counts of one output row
   if (o.look == Look::Period) {
     const PeriodShades shade(o.picture.background);
-    std::vector<std::uint8_t> row(o.width);
-    for (int r = 0; r < o.height; ++r) {
-      for (int col = 0; col < o.width; ++col) row[col] = shade(counts[r * stride + col]);
-      if (!file.write_row(row.data(), error)) return false;
-    }
-    return true;
+    return file.write_rows(
+        [&](int r, void* out) {
+          auto* row = static_cast<std::uint8_t*>(out);
+          for (int col = 0; col < o.width; ++col) row[col] = shade(counts[r * stride + col]);
+        },
+        error);
   }
   const OrbitPlan plan = plan_of(o);
   const double mean = static_cast<double>(drawn_points(plan)) / (static_cast<double>(plan.width) * plan.height);
   const ToneRamp ramp = o.gradient.empty() ? scheme_ramp(o.picture.colour_scheme, o.picture.background)
                                             : gradient_ramp(o.gradient, o.picture.background);
   const SmoothTone tone(ramp, o.tone, mean);
-  std::vector<std::uint16_t> row(3 * static_cast<std::size_t>(o.width));
-  for (int r = 0; r < o.height; ++r) {
-    tone.row(counts.data() + r * stride, o.width, s, row.data());
-    if (!file.write_row(row.data(), error)) return false;
-  }
-  return true;
+  return file.write_rows(
+      [&](int r, void* out) { tone.row(counts.data() + r * stride, o.width, s, static_cast<std::uint16_t*>(out)); },
+      error);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ int draw_attractor_poster(const PosterOptions& o) {
   PngFile file;
   std::string error;
   if (!orbits_can_draw(plan, error)) return poster_failure(error, render_bad_input);
-  if (!o.shares && !file.open(o.output, poster_header(o), error)) return poster_failure(error, render_output_failed);
+  if (!o.shares && !file.open(o.output, poster_header(o), error, poster_threads(o))) return poster_failure(error, render_output_failed);
   if (o.shares && !written_in_place(o.output)) {
     PartialFile probe;  // a share's file is written at the end: that it can be made is known now
     if (!probe.create(o.output, error)) return poster_failure(error, render_output_failed);
@@ -81,16 +81,23 @@ int draw_attractor_poster(const PosterOptions& o) {
   std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
   std::int64_t steps = 0;
   for (int orbit = first; orbit < last; ++orbit) steps += orbit_points(plan, orbit);
-  progress_start("points", steps, o.quiet);
-  count_orbits(plan, first, last, o.threads > 0 ? o.threads : hardware_threads(), counts.data(), progress_add);
-  progress_end();
+  progress_start("counting", "points", steps, o.quiet);
+  count_orbits(plan, first, last, poster_threads(o), counts.data(), progress_add);
   if (o.shares) {
+    progress_end();
     CountsHeader header{plan.width, plan.height, o.share, o.shares, static_cast<std::uint64_t>(steps), poster_line(o)};
-    if (!write_counts_file(o.output, header, counts.data(), error)) return poster_failure(error, render_output_failed);
+    if (!write_counts_file(o.output, header, counts.data(), error, poster_threads(o))) return poster_failure(error, render_output_failed);
     return 0;
   }
-  if (!counts_show_something(plan, o.supersample, counts.data(), error)) return poster_failure(error, render_bad_input);
-  if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
+  if (!counts_show_something(plan, o.supersample, counts.data(), error)) {
+    progress_end();
+    return poster_failure(error, render_bad_input);
+  }
+  progress_start("writing", "rows", o.height, o.quiet);
+  file.on_rows_written(progress_add);
+  const bool written = write_rows(o, counts, file, error) && file.commit(error);
+  progress_end();
+  if (!written) return poster_failure(error, render_output_failed);
   return 0;
 }
 
@@ -116,7 +123,11 @@ int merge_attractor_shares(const PosterOptions& o, const std::string& line, cons
     if (!seen[i]) return poster_failure("velmorix render: share " + std::to_string(i + 1) + " of " + std::to_string(seen.size()) + " is missing", render_bad_input);
   if (!counts_show_something(plan, o.supersample, counts.data(), error)) return poster_failure(error, render_bad_input);
   PngFile file;
-  if (!file.open(o.output, poster_header(o), error)) return poster_failure(error, render_output_failed);
-  if (!write_rows(o, counts, file, error) || !file.commit(error)) return poster_failure(error, render_output_failed);
+  if (!file.open(o.output, poster_header(o), error, poster_threads(o))) return poster_failure(error, render_output_failed);
+  progress_start("writing", "rows", o.height, o.quiet);
+  file.on_rows_written(progress_add);
+  const bool written = write_rows(o, counts, file, error) && file.commit(error);
+  progress_end();
+  if (!written) return poster_failure(error, render_output_failed);
   return 0;
 }

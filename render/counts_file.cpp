@@ -12,11 +12,12 @@
 #include <memory>
 
 #include "platform/partial_file.h"
+#include "png/zlib_strips.h"
 
 namespace {
 
 constexpr const char* magic = "VELMORIX-COUNTS 1";
-constexpr std::size_t slice = 1 << 16;  // counts at a time
+constexpr std::size_t slice = 1 << 18;  // counts at a time: a block of the stream, whatever the threads
 constexpr int compression_level = Z_BEST_SPEED;  // the file is passed on to be merged, not kept
 
 std::string header_text(const CountsHeader& h) {
@@ -41,33 +42,23 @@ std::uint32_t load_le(const unsigned char* in) {
   return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 | std::uint32_t{in[3]} << 24;
 }
 
-// Deflates what is in `z` into the file; `flush` Z_FINISH ends the stream.
-bool deflate_out(z_stream& z, int flush, PartialFile& file, std::string& error) {
-  unsigned char out[1 << 16];
-  int status;
-  do {
-    z.next_out = out;
-    z.avail_out = sizeof out;
-    status = deflate(&z, flush);
-    if (status == Z_STREAM_ERROR) {
-      error = "cannot write " + file.path() + ": the compression failed";
-      return false;
-    }
-    if (!file.write(out, sizeof out - z.avail_out, error)) return false;
-  } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-  return true;
-}
-
-bool write_counts(z_stream& z, const std::uint32_t* counts, std::size_t total, PartialFile& file, std::string& error) {
-  std::unique_ptr<unsigned char[]> in(new unsigned char[4 * slice]);
-  for (std::size_t start = 0; start < total; start += slice) {
+// The counts as little-endian bytes in blocks of a fixed size, deflated on `threads`.
+bool write_counts(const std::uint32_t* counts, std::size_t total, int threads, PartialFile& file, std::string& error) {
+  std::string write_error;
+  ZlibStrips strips(compression_level, Z_DEFAULT_STRATEGY, threads, 2 * threads, [&](const ZlibPiece& piece) {
+    return file.write(piece.bytes.data(), piece.bytes.size(), write_error);
+  });
+  bool added = true;
+  for (std::size_t start = 0; start < total && added; start += slice) {
     const std::size_t n = std::min(slice, total - start);
-    for (std::size_t i = 0; i < n; ++i) store_le(counts[start + i], &in[4 * i]);
-    z.next_in = in.get();
-    z.avail_in = static_cast<uInt>(4 * n);
-    if (!deflate_out(z, Z_NO_FLUSH, file, error)) return false;
+    added = strips.add([counts, start, n](std::vector<std::uint8_t>& in) {
+      in.resize(4 * n);
+      for (std::size_t i = 0; i < n; ++i) store_le(counts[start + i], &in[4 * i]);
+    });
   }
-  return deflate_out(z, Z_FINISH, file, error);
+  if (added && strips.finish()) return true;
+  error = write_error.empty() ? "cannot write " + file.path() + ": " + strips.error() : write_error;
+  return false;
 }
 
 // Reading.
@@ -160,7 +151,7 @@ bool read_counts(Reader& r, z_stream& z, std::uint32_t* counts, std::size_t tota
 }  // namespace
 
 bool write_counts_file(const std::string& path, const CountsHeader& header, const std::uint32_t* counts,
-                       std::string& error) {
+                       std::string& error, int threads) {
   if (!header_sound(header)) {  // a file that could not be read back
     error = "cannot write " + path + ": the grid, the share or the parameters' line is wrong";
     return false;
@@ -169,14 +160,7 @@ bool write_counts_file(const std::string& path, const CountsHeader& header, cons
   if (!file.create(path, error)) return false;
   const std::string text = header_text(header);
   if (!file.write(text.data(), text.size(), error)) return false;
-  z_stream z{};
-  if (deflateInit(&z, compression_level) != Z_OK) {
-    error = "cannot write " + path + ": out of memory";
-    return false;
-  }
-  const bool written = write_counts(z, counts, grid_size(header), file, error);
-  deflateEnd(&z);
-  return written && file.commit(error);
+  return write_counts(counts, grid_size(header), threads, file, error) && file.commit(error);
 }
 
 bool read_counts_file(const std::string& path, CountsHeader& header, std::vector<std::uint32_t>* counts,

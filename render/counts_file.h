@@ -11,7 +11,8 @@
 //   parameters <the options, one line>
 //   <an empty line>
 // then W x H counts, row by row from row 0, each a little-endian 32-bit unsigned number, all as
-// one zlib stream (RFC 1950), which ends the file. A grid mostly empty compresses well.
+// one zlib stream (RFC 1950), which ends the file. A grid mostly empty compresses well. The stream
+// is deflated on `threads` in blocks of a fixed size, so that its bytes never depend on them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct CountsHeader {
 };
 
 bool write_counts_file(const std::string& path, const CountsHeader& header, const std::uint32_t* counts,
-                       std::string& error);
+                       std::string& error, int threads = 1);
 // Reads a counts file; adds its counts into `counts` (width x height, already sized) when it
 // is non-null, a sum that stops at the largest count rather than wrapping. False with a message on a bad or truncated file.
 // With `counts` null only the header is read.

@@ -58,14 +58,16 @@ int draw_map_poster(const PosterOptions& o) {
   header.height = last - first;
   header.kind = o.supersample == 1 ? PngKind::Indexed8 : PngKind::Rgb8;
   header.parameters = poster_line(o);
+  header.dpi = o.dpi;
   if (o.shares) header.parameters += " --share=" + std::to_string(o.share) + '/' + std::to_string(o.shares);
   std::string error;
   PngFile file;
-  if (!file.open(o.output, header, error)) return poster_failure(error, render_output_failed);
+  const int threads = o.threads > 0 ? o.threads : hardware_threads();
+  if (!file.open(o.output, header, error, threads)) return poster_failure(error, render_output_failed);
   const int bytes = o.supersample == 1 ? o.width : 3 * o.width;
-  progress_start("rows", last - first, o.quiet);
+  progress_start("drawing", "rows", last - first, o.quiet);
   {
-    RowPool pool(last - first, bytes, o.threads > 0 ? o.threads : hardware_threads(),
+    RowPool pool(last - first, bytes, threads,
                  [&poster, first](int row, std::uint8_t* out, const std::atomic<bool>& stop) {
                    return poster.row(first + row, out, stop);
                  });

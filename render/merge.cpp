@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "fractal/row_pool.h"
 #include "render/counts_file.h"
 #include "render/png_file.h"
 #include "render/poster.h"
@@ -31,6 +32,7 @@ bool options_of(const std::string& line, const PosterOptions& merge, PosterOptio
   args.push_back(merge.output);
   if (!parse_poster_options(args, {}, o, error)) return false;
   o.threads = merge.threads;
+  o.dpi = merge.dpi;
   o.quiet = merge.quiet;
   settle_poster(o);
   return apply_tone_options(merge.merge_tone, o, error);
@@ -62,11 +64,14 @@ int merge_bands(const PosterOptions& merge) {
     PngReader band;
     PngHeader part;
     if (!band.open(path, part, error)) return failed(error);
+    if (opened && (part.width != header.width || part.kind != header.kind))
+      return failed("velmorix render: " + path + " is a share of another poster");
     if (!opened) {
       header = part;
       header.height = o.height;
       header.parameters = base;
-      if (!out.open(merge.output, header, error)) return poster_failure(error, render_output_failed);
+      if (o.dpi) header.dpi = o.dpi;  // else the shares' own
+      if (!out.open(merge.output, header, error, merge.threads > 0 ? merge.threads : hardware_threads())) return poster_failure(error, render_output_failed);
       opened = true;
       row.resize(static_cast<std::size_t>(part.width) * (part.kind == PngKind::Indexed8 ? 1 : part.kind == PngKind::Rgb8 ? 3 : 6));
     }

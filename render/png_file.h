@@ -3,16 +3,12 @@
 // that a failed, full or interrupted render never leaves a partial file under that name.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
-enum class PngKind { Indexed8, Rgb8, Rgb16 };
-
-struct PngHeader {
-  int width = 0, height = 0;
-  PngKind kind = PngKind::Indexed8;
-  std::uint8_t palette[256][3] = {};  // 8-bit components; Indexed8 only
-  std::string parameters;             // one line of options, kept in an iTXt chunk "velmorix" unless empty
-};
+#include "png/png_header.h"
+#include "png/png_reader.h"
+#include "png/png_writer.h"
 
 class PngFile {
  public:
@@ -21,32 +17,17 @@ class PngFile {
   PngFile(const PngFile&) = delete;
   PngFile& operator=(const PngFile&) = delete;
 
-  // Creates the file beside `path`; false with a message naming the path.
-  bool open(const std::string& path, const PngHeader& header, std::string& error);
+  // Creates the file beside `path`, to be deflated on `threads`; false with a message naming the path.
+  bool open(const std::string& path, const PngHeader& header, std::string& error, int threads = 1);
   // One row, top to bottom: width bytes (Indexed8), 3 x width bytes (Rgb8) or 3 x width
   // 16-bit values in the host's order (Rgb16).
   bool write_row(const void* row, std::string& error);
+  // Every row not yet written, made by `make` on the writer's threads.
+  bool write_rows(const PngRowMaker& make, std::string& error);
+  // Told how many more rows are in the file, as they go in.
+  void on_rows_written(std::function<void(std::int64_t rows)> told);
   // Ends the stream, flushes it to the disk and renames it to `path`.
   bool commit(std::string& error);
-
- private:
-  struct State;
-  State* state_ = nullptr;
-};
-
-// The iTXt "velmorix" text of a PNG; false with a message when the file cannot be read or
-// holds none.
-bool read_png_parameters(const std::string& path, std::string& parameters, std::string& error);
-
-// Reads a PNG written by PngFile row by row: the header, then each row into `row`.
-class PngReader {
- public:
-  PngReader() = default;
-  ~PngReader();
-  PngReader(const PngReader&) = delete;
-  PngReader& operator=(const PngReader&) = delete;
-  bool open(const std::string& path, PngHeader& header, std::string& error);
-  bool read_row(void* row, std::string& error);
 
  private:
   struct State;

@@ -1,6 +1,7 @@
 #include "render/poster_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -44,7 +45,18 @@ bool range4(const std::string& text, double v[4]) {
   return n == 4 && text.back() != ',' && v[0] < v[1] && v[2] < v[3];
 }
 
+// The screen and print sizes that have names.
+const std::map<std::string, std::pair<int, int>> size_names{
+    {"hd", {1920, 1080}}, {"4k", {3840, 2160}}, {"5k", {5120, 2880}}, {"8k", {7680, 4320}}};
+
 bool size(const std::string& text, int& width, int& height) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (const auto named = size_names.find(lower); named != size_names.end()) {
+    width = named->second.first;
+    height = named->second.second;
+    return true;
+  }
   const auto x = text.find('x');
   std::int64_t w = 0, h = 0;
   if (x == std::string::npos || !whole(text.substr(0, x), smallest_side, largest_side, w) ||
@@ -140,7 +152,7 @@ struct Parser {
       return read_background_option(value, p.background) || wants(name, "black or light-grey", value);
     if (name == "--size")
       return size(value, o.width, o.height) ||
-             wants(name, "WIDTHxHEIGHT, each from 16 to " + std::to_string(largest_side), value);
+             wants(name, "WIDTHxHEIGHT, each from 16 to " + std::to_string(largest_side) + ", or hd, 4k, 5k or 8k", value);
     if (name == "--look") return named(value, looks, o.look) || wants(name, "period or smooth", value);
     if (name == "--points") {
       if (!whole(value, 1, most_points, n))
@@ -353,6 +365,10 @@ bool parse_poster_options(const std::vector<std::string>& args, const PosterSour
     } else if (name == "--fit") {
       if (!parse_fit_margin(has_value, value, o.fit)) return parser.wants(name, "a margin in percent from 0 to 40, or none", value);
       fit_given = true;
+    } else if (name == "--dpi") {
+      std::int64_t n = 0;
+      if (!whole(value, 1, 100000, n)) return parser.wants(name, "a whole number of pixels an inch from 1 to 100000", value);
+      o.dpi = static_cast<int>(n);
     } else if (name == "--share") {
       const auto slash = value.find('/');
       std::int64_t share = 0, shares = 0;
@@ -450,7 +466,9 @@ const char* render_usage() {
          "                                --points keep their density (points a pixel)\n"
          "  --last[=N] [--history=FILE]   the automatic picture shown N pictures ago (1: the last)\n"
          "The poster:\n"
-         "  --size=WxH                    16x16 and up (3840x2160)\n"
+         "  --size=WxH|hd|4k|5k|8k        16x16 and up (4k); hd 1920x1080, 4k 3840x2160,\n"
+         "                                5k 5120x2880, 8k 7680x4320\n"
+         "  --dpi=N                       pixels an inch, kept in the PNG (pHYs)\n"
          "  --look=period|smooth          one shade a visit, 8-bit indexed; or log density, 16-bit RGB\n"
          "  --fit[=MARGIN|none]           the window framed on the figure, MARGIN % free\n"
          "                                (5); the default of --random and --last only\n"

@@ -22,6 +22,7 @@ struct PosterOptions {
   int orbits = 0;           // 0: as many as the points call for
   int supersample = 1;
   int threads = 0;          // 0: one per hardware thread
+  int dpi = 0;              // 0: no print size in the PNG
   int share = 0, shares = 0;  // --share=I/N; 0/0: the whole poster
   std::string output;
   std::vector<std::string> merge;  // --merge: the shares to put together

@@ -13,9 +13,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto redraw_every = std::chrono::milliseconds(200);
-constexpr int bar_width = 30;
+constexpr int bar_width = 20;
+constexpr int line_width = 79;  // the line, padded to this so that a shorter one covers a longer
 
 struct Progress {
+  const char* stage = "";
   const char* what = "";
   std::int64_t total = 0;
   std::atomic<bool> shown{false};
@@ -57,20 +59,24 @@ void draw(Clock::time_point now) {
   char rate_text[32], left[32];
   format_rate(rate, rate_text, sizeof rate_text);
   format_time(rate > 0 ? (progress.total - done) / rate : -1, left, sizeof left);
-  std::fprintf(stderr, "\rvelmorix render: [%s] %3d%%  %s %s/s  %s left  ", bar, static_cast<int>(share * 100),
-               rate_text, progress.what, left);
+  char line[256];
+  std::snprintf(line, sizeof line, "velmorix: %-8s [%s] %3d%%  %s %s/s  %s left", progress.stage, bar,
+                static_cast<int>(share * 100), rate_text, progress.what, left);
+  std::fprintf(stderr, "\r%-*.*s", line_width, line_width, line);
   std::fflush(stderr);
 }
 
 }  // namespace
 
-void progress_start(const char* what, std::int64_t total, bool quiet) {
+void progress_start(const char* stage, const char* what, std::int64_t total, bool quiet) {
+  std::lock_guard<std::mutex> lock(progress.drawing);
+  progress.stage = stage;
   progress.what = what;
   progress.total = total;
   progress.done.store(0);
   progress.start = Clock::now();
   progress.next_draw.store((progress.start + redraw_every).time_since_epoch().count());
-  progress.shown = !quiet && ::isatty(2);
+  progress.shown = progress.shown || (!quiet && ::isatty(2));  // a later stage keeps the line
   if (progress.shown) draw(progress.start);
 }
 

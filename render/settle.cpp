@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "fractal/attractor.h"
 #include "fractal/row_pool.h"
 #include "graphics/palette.h"
+#include "png/png_writer.h"
 #include "render/orbit_counts.h"
 #include "render/poster.h"
 
@@ -32,6 +36,11 @@ void widen(double aspect, double& xmin, double& xmax, double& ymin, double& ymax
 }
 
 std::int64_t available_memory() {
+#ifdef _WIN32
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? static_cast<std::int64_t>(status.ullAvailPhys) : -1;
+#endif
   std::ifstream info("/proc/meminfo", std::ios::binary);
   std::string name;
   std::int64_t kb = 0;
@@ -114,10 +123,16 @@ bool poster_fits_memory(const PosterOptions& o, std::string& error) {
   const std::int64_t samples = std::int64_t{o.width} * o.height * o.supersample * o.supersample;
   // A map holds a few rows; an attractor all its counts, and a row of colours.
   const int threads = o.threads > 0 ? o.threads : hardware_threads();
+  PngHeader png;  // and the strips the PNG's writer holds
+  png.width = o.width;
+  png.height = o.height;
+  png.kind = is_map(o) ? (o.supersample == 1 ? PngKind::Indexed8 : PngKind::Rgb8)
+                       : (o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16);
   const std::int64_t needed =
-      is_map(o) ? std::int64_t{o.width} * o.supersample * 64
-                : samples * 4 + std::int64_t{o.width} * 6 +
-                      static_cast<std::int64_t>(counting_bytes(o.width * o.supersample, o.height * o.supersample, threads));
+      static_cast<std::int64_t>(png_writer_memory(png, threads)) +
+      (is_map(o) ? std::int64_t{o.width} * o.supersample * 64
+                 : samples * 4 + std::int64_t{o.width} * 6 +
+                       static_cast<std::int64_t>(counting_bytes(o.width * o.supersample, o.height * o.supersample, threads)));
   const std::int64_t machine = available_memory(), allowed = cgroup_allowance();
   const bool by_cgroup = allowed >= 0 && (machine < 0 || allowed < machine);
   const std::int64_t available = by_cgroup ? allowed : machine;

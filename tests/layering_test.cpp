@@ -18,6 +18,7 @@ const std::map<std::string, std::set<std::string>>& layers() {
   static const std::set<std::string> engine = {"fractal", "gif", "graphics", "platform"};
   static const std::map<std::string, std::set<std::string>> allowed = {
       {"platform", pc},
+      {"png", {"png"}},  // PNG files through zlib, for the dumps and the posters
       {"host", kit},
       {"graphics", {"graphics", "platform"}},
       {"gif", {"gif", "graphics", "platform"}},
@@ -25,11 +26,11 @@ const std::map<std::string, std::set<std::string>>& layers() {
       {"screens", {"screens", "fractal", "gif", "graphics", "platform"}},
       {"dialogues", {"dialogues", "screens", "fractal", "gif", "graphics", "platform"}},
       {"shell", {"shell", "dialogues", "screens", "fractal", "gif", "graphics", "platform"}},
-      {"render", {"render", "fractal", "gif", "graphics", "platform"}},
+      {"render", {"render", "png", "fractal", "gif", "graphics", "platform"}},
       // The atlas: posters' engine in a window of the host kit's.
-      {"explore", {"explore", "render", "host", "fractal", "gif", "graphics", "platform"}},
+      {"explore", {"explore", "render", "png", "host", "fractal", "gif", "graphics", "platform"}},
       // The back ends: the emulated PC and the host kit.
-      {"headless", {"headless", "host", "platform"}},
+      {"headless", {"headless", "png", "host", "platform"}},
       {"window", {"window", "host", "platform"}},
       {"win32", {"win32", "host", "platform"}},
       {"browser", {"browser", "host", "platform"}},

@@ -52,14 +52,19 @@ TEST_F(CountsFileTest, TheFileIsItsHeaderLinesThenTheLittleEndianCountsThroughZl
   EXPECT_EQ(names(), std::vector<std::string>{"share.counts"});
 }
 
-// Larger than the slices it is written and read in, and mostly empty, as a poster's grid is.
-TEST_F(CountsFileTest, AGridReadsBackWhole) {
-  const CountsHeader h = share_header(701, 311);
-  std::vector<std::uint32_t> counts(701 * 311, 0);
+// Larger than the blocks it is deflated in (and not a whole number of them), and mostly empty,
+// as a poster's grid is: the same bytes on any number of threads.
+TEST_F(CountsFileTest, AGridReadsBackWholeAndGivesTheSameBytesOnAnyThreads) {
+  const CountsHeader h = share_header(1701, 311);
+  std::vector<std::uint32_t> counts(1701 * 311, 0);
   for (std::size_t i = 0; i < counts.size(); i += 97) counts[i] = static_cast<std::uint32_t>(i * 2654435761u);
   std::string error;
   ASSERT_TRUE(write_counts_file(file("share.counts"), h, counts.data(), error)) << error;
   EXPECT_LT(contents(file("share.counts")).size(), counts.size() * 4 / 8);
+  for (int threads : {2, 7}) {
+    ASSERT_TRUE(write_counts_file(file("threads.counts"), h, counts.data(), error, threads)) << error;
+    EXPECT_TRUE(contents(file("threads.counts")) == contents(file("share.counts"))) << threads << " threads";
+  }
 
   CountsHeader back;
   std::vector<std::uint32_t> sum(counts.size(), 0);

@@ -144,7 +144,9 @@ TEST_F(PngFileTest, EachKindReadsBackTheSameAndGivesTheSameBytesTwice) {
     EXPECT_EQ(raw.colours, c.kind == PngKind::Indexed8 ? 256 : 0);
     for (int y = 0; y < c.height; ++y) EXPECT_EQ(raw.rows[y], big_endian(h, poster_row(h, y))) << "row " << y;
     EXPECT_EQ(raw.text, (std::map<std::string, std::string>{{"Software", "VELMORIX 0.1.0"}, {"velmorix", h.parameters}}));
-    EXPECT_EQ(raw.text_compression, (std::vector<int>{PNG_TEXT_COMPRESSION_NONE, PNG_ITXT_COMPRESSION_NONE}));
+    // the line once more as a plain tEXt, for the tools that show no iTXt
+    EXPECT_EQ(raw.text_compression,
+              (std::vector<int>{PNG_TEXT_COMPRESSION_NONE, PNG_ITXT_COMPRESSION_NONE, PNG_TEXT_COMPRESSION_NONE}));
     EXPECT_EQ(names(), (std::vector<std::string>{"a.png", "b.png"}));
   }
 }
@@ -203,7 +205,7 @@ TEST_F(PngFileTest, AFullDiskIsReportedAndLeavesNoFile) {
     rlim_t limit;
     bool in_rows;
   };
-  for (const Case& c : {Case{"in a row", 300, 4096, true}, Case{"in the commit", 16, 100, false}}) {
+  for (const Case& c : {Case{"in a row", 1000, 4096, true}, Case{"in the commit", 16, 100, false}}) {
     SCOPED_TRACE(c.name);
     const PngHeader h = poster_header(PngKind::Rgb8, c.size, c.size);
     const std::string path = file("poster.png");

@@ -31,7 +31,7 @@ std::string bar_output(bool terminal, bool quiet) {
   if (child < 0) return "no child";
   if (child == 0) {
     ::dup2(writer, 2);
-    progress_start("points", 4000, quiet);
+    progress_start("counting", "points", 4000, quiet);
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
       workers.emplace_back([] {
@@ -54,11 +54,16 @@ std::string bar_output(bool terminal, bool quiet) {
 
 TEST(ProgressTest, OnlyATerminalNotAskedToBeQuietGetsTheBar) {
   const std::string bar = bar_output(true, false);
-  EXPECT_EQ(bar.rfind("\rvelmorix render: [", 0), 0u) << bar;
+  EXPECT_EQ(bar.rfind("\rvelmorix: counting [", 0), 0u) << bar;
   const std::string last = bar.substr(bar.rfind('\r', bar.size() - 3));
-  EXPECT_NE(last.find("[##############################] 100%"), std::string::npos) << bar;
+  EXPECT_NE(last.find("[####################] 100%"), std::string::npos) << bar;
   EXPECT_NE(last.find("points/s"), std::string::npos) << bar;
   EXPECT_EQ(bar.substr(bar.size() - 2), "\r\n");  // the terminal's line end for '\n'
+  // Each drawing of the line fits in 80 columns, so that it never wraps.
+  for (std::size_t at = 0; (at = bar.find('\r', at)) != std::string::npos; ++at) {
+    const std::size_t next = bar.find('\r', at + 1);
+    EXPECT_LT((next == std::string::npos ? bar.size() : next) - at - 1, 80u) << bar;
+  }
   EXPECT_EQ(bar_output(true, true), "");
   EXPECT_EQ(bar_output(false, false), "");
 }
