@@ -9,6 +9,7 @@ constexpr BackendChoice backends{make_headless_backend, make_browser_backend};
 #elif defined(_WIN32)
 #include <cstdio>
 
+#include "explore/explore_command.h"
 #include "render/render_command.h"
 #include "saver_main.h"
 #include "shell/saver_arguments.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   // Before the rule that an a among the first characters means automatic mode.
   if (argc > 0 && named_as_saver(argv[0])) std::exit(saver_main(argc, argv, backends));
   if (argc > 1 && std::strcmp(argv[1], "render") == 0) return render_main({argv + 2, argv + argc});
+  if (argc > 1 && std::strcmp(argv[1], "explore") == 0) return explore_main({argv + 2, argv + argc}, nullptr);
 #elif !defined(__EMSCRIPTEN__)
   if (argc > 1 && std::strcmp(argv[1], "render") == 0) return render_main({argv + 2, argv + argc});
   if (argc > 1 && std::strcmp(argv[1], "explore") == 0) return explore_main({argv + 2, argv + argc}, open_explore_window);
