@@ -1,12 +1,18 @@
 // The atlas of the Windows build under Wine: headless, its exact view at rest is the same
-// build's render of that region pixel for pixel, and a scripted zoom's dumps decode.
+// build's render of that region pixel for pixel, and a scripted zoom's dumps decode; in its
+// Win32 window on an X display of the test's own, the wheel and a key zoom, and Esc ends it.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <set>
+#include <thread>
 
 #include "tests/explore/explore_support.h"
 #include "tests/win32/wine.h"
+#include "tests/window/window_run.h"
 
 namespace {
 
@@ -75,4 +81,98 @@ TEST(WindowsBuild, ItsAtlasHeadlessZoomsAndItsViewAtRestIsItsOwnRenderPixelForPi
   ASSERT_EQ(poster.height, map.h);
   EXPECT_TRUE(cut(shown, map) == poster.rgb) << "the view at rest is not render's map of its region";
   stop_wine_prefix(dir + "/prefix");
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Until `done`, looking every 100 ms for up to a minute, while `child` runs.
+template <class Done>
+bool while_running(ChildProcess& child, Done done) {
+  for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end && child.running();) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+// The width of the --region of the n-th printed map command; 0 before there is one.
+double printed_width(const std::string& out, int n) {
+  std::istringstream lines(out);
+  int seen = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("--region=");
+    if (line.find("--colours=map") == std::string::npos || at == std::string::npos || ++seen != n) continue;
+    double amin = 0, amax = 0;
+    std::sscanf(line.c_str() + at + 9, "%lf,%lf", &amin, &amax);
+    return amax - amin;
+  }
+  return 0;
+}
+
+// velmorix.exe explore in its window on `display`, its output in dir/out.txt and dir/err.txt.
+std::unique_ptr<ChildProcess> windows_explore(const std::string& dir, const std::string& display) {
+  const std::string prefix = dir + "/prefix", home = prefix + "-home";
+  std::vector<std::string> command{wine(), windows_binary(), "explore", "--size=640x400", "--stats",
+                                   "--posters=" + dir, "--history=" + dir + "/history"};
+  return std::make_unique<ChildProcess>(command, [=] {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    dup2(open((dir + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open((dir + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("WINEPREFIX", prefix.c_str(), 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", wine_overrides, 1);
+  });
+}
+
+}  // namespace
+
+TEST(WindowsBuild, ItsAtlasWindowShowsTheMapZoomsByWheelAndKeyAndEndsWithZeroOnEsc) {
+  if (const std::string why = why_no_windows_build(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
+  if (std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no xdotool or no import (imagemagick)";
+  const std::string dir = temporary_directory("windows-explore-window"), prefix = dir + "/prefix";
+  // The prefix made before there is a display, so that no window of Wine's own shows on it.
+  std::system((wine_environment(prefix) + "'" + wine() + "' '" + windows_binary() +
+               "' explore --help </dev/null >/dev/null 2>&1").c_str());
+  stop_wine_prefix(prefix);
+  {
+    OwnDisplay display("1024x768x24");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    auto on_display = [&](const std::string& command) {
+      return std::system(("DISPLAY=" + display.name() + " timeout 10 " + command + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    std::unique_ptr<ChildProcess> run = windows_explore(dir, display.name());
+    std::string id;
+    ASSERT_TRUE(while_running(*run, [&] {
+      id = output_of("DISPLAY=" + display.name() + " xdotool search --onlyvisible --name '^VELMORIX explore' 2>/dev/null");
+      id = id.substr(0, id.find('\n'));
+      return !id.empty();
+    })) << file_contents(dir + "/err.txt");
+    // Its loop runs once it reports a second, and its frame is drawn once the map pane has colours.
+    ASSERT_TRUE(while_running(*run, [&] { return file_contents(dir + "/err.txt").find("frames=") != std::string::npos; }));
+    Screenshot shot;
+    EXPECT_TRUE(while_running(*run, [&] {
+      std::filesystem::remove(dir + "/shot.png");
+      on_display("import -window " + id + " png:" + dir + "/shot.png");
+      if (!read_rgb_png(dir + "/shot.png", shot) || shot.width != 640 || shot.height != 400) return false;
+      return drawn(std::vector<std::uint8_t>(shot.pixels.begin(), shot.pixels.begin() + 3 * 640 * 300));
+    })) << "no map in the window";
+    EXPECT_TRUE(on_display("xdotool windowfocus --sync " + id));
+    EXPECT_TRUE(on_display("xdotool mousemove --window " + id + " 160 200 click 4 click 4 click 4 click 4 key m"));
+    auto printed = [&](int n) { return printed_width(file_contents(dir + "/out.txt"), n); };
+    ASSERT_TRUE(while_running(*run, [&] { return printed(1) > 0; })) << file_contents(dir + "/err.txt");
+    EXPECT_NEAR(printed(1), 3.0, 0.01) << "four wheel steps of 2^(1/4) halve the -3..3 map";
+    EXPECT_TRUE(on_display("xdotool key minus m"));
+    ASSERT_TRUE(while_running(*run, [&] { return printed(2) > 0; }));
+    EXPECT_NEAR(printed(2), 2 * printed(1), 0.01) << "- zooms out by 2";
+    on_display("xdotool key Escape");  // the window may go before xdotool is done with it
+    EXPECT_EQ(run->exit_code(60s), 0) << file_contents(dir + "/err.txt");
+    stop_wine_prefix(prefix);  // Wine's desktop leaves the display first
+  }
 }
