@@ -58,7 +58,7 @@ struct Run {
     for (int y = 0; y < c.height; ++y)
       if (!png.write_row(c.rgb.data() + static_cast<std::size_t>(y) * c.width * 3, error)) return false;
     if (!png.commit(error)) return false;
-    std::ofstream txt(base + ".txt");
+    std::ofstream txt(base + ".txt", std::ios::binary);  // the same bytes on Windows
     txt << explorer.describe();
     if (!txt.flush()) error = "velmorix explore: cannot write " + base + ".txt";
     return error.empty();

@@ -114,7 +114,7 @@ bool parse_explore_options(const std::vector<std::string>& args, ExploreOptions&
   }
   if (o.headless && o.width == 0) o.width = 1280, o.height = 720;
   if (!o.headless && !history_given)
-    o.start.history = default_history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    o.start.history = host_history_path();
   if (!read_start(view, o.start, error)) return false;
   std::string why;
   if (o.width > 0 && !view_fits(o.start.view, lay_out(o.width, o.height).map.w, lay_out(o.width, o.height).map.h, why)) {

@@ -46,11 +46,15 @@ std::string history_path() {
   return {};  // the page forgets everything when it closes
 #else
   if (config.headless) return {};
+  return host_history_path();
+#endif
+}
+
+std::string host_history_path() {
 #ifdef _WIN32
   return windows_history_path(std::getenv("LOCALAPPDATA"));
 #else
   return default_history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-#endif
 #endif
 }
 

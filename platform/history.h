@@ -11,6 +11,8 @@ constexpr int history_lines = 1000;  // the newest kept
 std::string default_history_path(const char* state_home, const char* home);
 // Windows': %LOCALAPPDATA%\VELMORIX\history; empty without LOCALAPPDATA, which may be null.
 std::string windows_history_path(const char* local_app_data);
+// The host's own default of the two, from its environment, for front ends with no machine.
+std::string host_history_path();
 
 // This run's history file: --history's, else in the window the default; empty keeps none.
 std::string history_path();

@@ -27,7 +27,7 @@ std::string poster_parameters(const std::string& path, std::string& error) {
 // mode's own in the window.
 std::string history_parameters(const std::string& history, int n, std::string& error) {
   const std::string path =
-      !history.empty() ? history : default_history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+      !history.empty() ? history : host_history_path();
   std::vector<std::string> lines;
   std::string reason;
   if (!path.empty() && !history_read(path, lines, reason)) {

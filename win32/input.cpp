@@ -1,5 +1,7 @@
-// Key presses, typed characters and the mouse buttons, through the host kit's key rules.
+// Key presses, typed characters, the pointer, its buttons and the wheel, through the host kit's key rules.
 #include "win32/input.h"
+
+#include <windowsx.h>
 
 #include "host/cp437.h"
 #include "win32/keys.h"
@@ -20,6 +22,15 @@ char32_t layout_letter(WPARAM wparam) {
   return 0;
 }
 
+// The pointer's place in the client area, where a mouse message puts it.
+void pointer_at(LPARAM lparam, WindowInput& to) { to.pointer(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); }
+
+InputAction button(LPARAM lparam, int bit, bool down, WindowInput& to) {
+  pointer_at(lparam, to);
+  to.button(bit, down);
+  return InputAction::None;
+}
+
 }  // namespace
 
 InputAction Input::handle(UINT message, WPARAM wparam, LPARAM lparam, WindowInput& to) {
@@ -30,10 +41,12 @@ InputAction Input::handle(UINT message, WPARAM wparam, LPARAM lparam, WindowInpu
     case WM_SYSKEYUP: text_allowed_ = true; return message == WM_SYSKEYUP ? InputAction::None : InputAction::Unhandled;
     case WM_CHAR: text(static_cast<wchar_t>(wparam), to); return InputAction::None;
     case WM_SYSCHAR: return InputAction::None;  // Alt+key has its code already; no menu, no beep
-    case WM_LBUTTONDOWN: to.button(1, true); return InputAction::None;
-    case WM_RBUTTONDOWN: to.button(2, true); return InputAction::None;
-    case WM_LBUTTONUP: to.button(1, false); return InputAction::None;
-    case WM_RBUTTONUP: to.button(2, false); return InputAction::None;
+    case WM_MOUSEMOVE: pointer_at(lparam, to); return InputAction::None;
+    case WM_LBUTTONDOWN: return button(lparam, 1, true, to);
+    case WM_RBUTTONDOWN: return button(lparam, 2, true, to);
+    case WM_LBUTTONUP: return button(lparam, 1, false, to);
+    case WM_RBUTTONUP: return button(lparam, 2, false, to);
+    case WM_MOUSEWHEEL: to.wheel(GET_WHEEL_DELTA_WPARAM(wparam) / static_cast<double>(WHEEL_DELTA)); return InputAction::None;
     default: return InputAction::Unhandled;
   }
 }

@@ -14,21 +14,15 @@
 
 #include "host/window_loop.h"
 #include "win32/clock.h"
+#include "win32/frame_bitmap.h"
 #include "win32/input.h"
 #include "win32/saver_window.h"
 #include "win32/termination.h"
+#include "win32/wide.h"
 
 namespace {
 
 constexpr const char* window_class = "VelmorixWindow";
-
-std::wstring wide(const std::string& utf8) {
-  int count = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-  std::wstring text(count > 0 ? count : 1, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), count);
-  text.resize(text.size() - 1);
-  return text;
-}
 
 Size client_size(HWND window) {
   RECT r{};
@@ -55,54 +49,6 @@ class TimerPeriod {
   TimerPeriod(const TimerPeriod&) = delete;
   TimerPeriod& operator=(const TimerPeriod&) = delete;
 };
-
-// A memory DC and the DIB section selected into it, each given back when it goes.
-class FrameBitmap {
- public:
-  FrameBitmap() : dc_(CreateCompatibleDC(nullptr)) {}
-  ~FrameBitmap() {
-    release();
-    if (dc_) DeleteDC(dc_);
-  }
-  FrameBitmap(const FrameBitmap&) = delete;
-  FrameBitmap& operator=(const FrameBitmap&) = delete;
-  HDC dc() const { return dc_; }
-  std::uint32_t* bits() const { return bits_; }
-  bool make(Size size);  // a top-down 32-bit DIB section of this size
-
- private:
-  void release();
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
-};
-
-void FrameBitmap::release() {
-  if (old_) SelectObject(dc_, old_);
-  if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = nullptr;
-  old_ = nullptr;
-  bits_ = nullptr;
-}
-
-bool FrameBitmap::make(Size size) {
-  release();
-  if (!dc_) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.width;
-  info.bmiHeader.biHeight = -size.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap_) return false;
-  bits_ = static_cast<std::uint32_t*>(bits);
-  old_ = SelectObject(dc_, bitmap_);
-  return true;
-}
 
 class Video final : public HostWindow {
  public:
