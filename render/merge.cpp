@@ -7,6 +7,7 @@
 
 #include "fractal/row_pool.h"
 #include "render/counts_file.h"
+#include "render/merge_options.h"
 #include "render/png_file.h"
 #include "render/poster.h"
 
