@@ -103,9 +103,10 @@ int draw_attractor_poster(const PosterOptions& o) {
 
 int merge_attractor_shares(const PosterOptions& o, const std::string& line, const std::vector<std::string>& files) {
   const OrbitPlan plan = plan_of(o);
+  std::string error;
+  if (!merged_poster_fits_memory(o, error)) return poster_failure(error, render_bad_input);  // before the grid
   std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
   std::vector<bool> seen;
-  std::string error;
   for (const std::string& path : files) {
     CountsHeader header;
     if (!read_counts_file(path, header, nullptr, error)) return poster_failure(error, render_bad_input);
