@@ -84,7 +84,7 @@ std::string megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 <<
 // and, while its orbits are counted, the threads' own; and the strips the PNG's writer holds.
 std::int64_t poster_memory(const PosterOptions& o, bool counting) {
   const std::int64_t samples = std::int64_t{o.width} * o.height * o.supersample * o.supersample;
-  const int threads = o.threads > 0 ? o.threads : hardware_threads();
+  const int threads = poster_threads(o);
   PngHeader png;
   png.width = o.width;
   png.height = o.height;
@@ -148,6 +148,8 @@ void settle_poster(PosterOptions& o) {
   o.points = std::max<std::int64_t>(o.points, 1);
   if (!o.orbits_given) o.orbits = static_cast<int>(std::clamp<std::int64_t>(o.points / points_per_orbit, 1, most_orbits));
 }
+
+int poster_threads(const PosterOptions& o) { return o.threads > 0 ? o.threads : hardware_threads(); }
 
 bool poster_fits_memory(const PosterOptions& o, std::string& error) {
   return memory_allows(o, poster_memory(o, true), error);
