@@ -117,8 +117,8 @@ int merge_attractor_shares(const PosterOptions& o, const std::string& line, cons
     if (seen.empty()) seen.assign(header.shares, false);
     if (static_cast<int>(seen.size()) != header.shares || seen[header.share - 1])
       return poster_failure("velmorix render: " + path + " repeats share " + std::to_string(header.share) + " or counts " +
-                        std::to_string(header.shares) + " shares where the others do not",
-                    render_bad_input);
+                                std::to_string(header.shares) + " shares where the others do not",
+                            render_bad_input);
     seen[header.share - 1] = true;
     if (!read_counts_file(path, header, &counts, error)) return poster_failure(error, render_bad_input);
   }
