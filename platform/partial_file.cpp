@@ -127,6 +127,17 @@ std::string temporary_name(const std::string& path) {
   return dir + '.' + name + ".XXXXXX";
 }
 
+// The stream of `fd`; without one, `fd` is closed and errno says why.
+std::FILE* stream_of(int fd) {
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+  }
+  return file;
+}
+
 // A new file takes the umask's mode; a replaced one keeps its own.
 bool give_mode(int fd, const std::string& target) {
 #ifdef _WIN32
@@ -185,13 +196,8 @@ bool PartialFile::open_in_place(const std::string& target, std::string& error) {
     fd = ::open(target.c_str(), O_WRONLY | O_BINARY);  // a FIFO waits here for its reader, as for any writer
   }
   if (fd < 0) return fail("create", error);
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) {
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-    return fail("create", error);
-  }
+  file_ = stream_of(fd);
+  if (!file_) return fail("create", error);
   return true;
 }
 
@@ -219,13 +225,8 @@ bool PartialFile::create(const std::string& path, std::string& error) {
     temp_.clear();
     return false;
   }
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) {
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-    return fail("create", error);
-  }
+  file_ = stream_of(fd);
+  if (!file_) return fail("create", error);
   if (!give_mode(fd, target_)) return fail("create", error);
   return true;
 }

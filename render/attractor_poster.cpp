@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "fractal/row_pool.h"
 #include "render/blank_poster.h"
 #include "render/counts_file.h"
 #include "render/orbit_counts.h"
@@ -39,8 +38,6 @@ PngHeader poster_header(const PosterOptions& o) {
   return header;
 }
 
-int poster_threads(const PosterOptions& o) { return o.threads > 0 ? o.threads : hardware_threads(); }
-
 // The counts of the whole poster, tone-mapped a row at a time on the writer's threads.
 bool write_rows(const PosterOptions& o, const std::vector<std::uint32_t>& counts, PngFile& file, std::string& error) {
   const int s = o.supersample;
@@ -62,6 +59,16 @@ bool write_rows(const PosterOptions& o, const std::vector<std::uint32_t>& counts
   return file.write_rows(
       [&](int r, void* out) { tone.row(counts.data() + r * stride, o.width, s, static_cast<std::uint16_t*>(out)); },
       error);
+}
+
+// The poster's rows into its file, the progress showing them.
+int write_poster(const PosterOptions& o, const std::vector<std::uint32_t>& counts, PngFile& file) {
+  std::string error;
+  progress_start("writing", "rows", o.height, o.quiet);
+  file.on_rows_written(progress_add);
+  const bool written = write_rows(o, counts, file, error) && file.commit(error);
+  progress_end();
+  return written ? 0 : poster_failure(error, render_output_failed);
 }
 
 }  // namespace
@@ -93,19 +100,15 @@ int draw_attractor_poster(const PosterOptions& o) {
     progress_end();
     return poster_failure(error, render_bad_input);
   }
-  progress_start("writing", "rows", o.height, o.quiet);
-  file.on_rows_written(progress_add);
-  const bool written = write_rows(o, counts, file, error) && file.commit(error);
-  progress_end();
-  if (!written) return poster_failure(error, render_output_failed);
-  return 0;
+  return write_poster(o, counts, file);
 }
 
 int merge_attractor_shares(const PosterOptions& o, const std::string& line, const std::vector<std::string>& files) {
   const OrbitPlan plan = plan_of(o);
+  std::string error;
+  if (!merged_poster_fits_memory(o, error)) return poster_failure(error, render_bad_input);  // before the grid
   std::vector<std::uint32_t> counts(static_cast<std::size_t>(plan.width) * plan.height, 0);
   std::vector<bool> seen;
-  std::string error;
   for (const std::string& path : files) {
     CountsHeader header;
     if (!read_counts_file(path, header, nullptr, error)) return poster_failure(error, render_bad_input);
@@ -114,8 +117,8 @@ int merge_attractor_shares(const PosterOptions& o, const std::string& line, cons
     if (seen.empty()) seen.assign(header.shares, false);
     if (static_cast<int>(seen.size()) != header.shares || seen[header.share - 1])
       return poster_failure("velmorix render: " + path + " repeats share " + std::to_string(header.share) + " or counts " +
-                        std::to_string(header.shares) + " shares where the others do not",
-                    render_bad_input);
+                                std::to_string(header.shares) + " shares where the others do not",
+                            render_bad_input);
     seen[header.share - 1] = true;
     if (!read_counts_file(path, header, &counts, error)) return poster_failure(error, render_bad_input);
   }
@@ -124,10 +127,5 @@ int merge_attractor_shares(const PosterOptions& o, const std::string& line, cons
   if (!counts_show_something(plan, o.supersample, counts.data(), error)) return poster_failure(error, render_bad_input);
   PngFile file;
   if (!file.open(o.output, poster_header(o), error, poster_threads(o))) return poster_failure(error, render_output_failed);
-  progress_start("writing", "rows", o.height, o.quiet);
-  file.on_rows_written(progress_add);
-  const bool written = write_rows(o, counts, file, error) && file.commit(error);
-  progress_end();
-  if (!written) return poster_failure(error, render_output_failed);
-  return 0;
+  return write_poster(o, counts, file);
 }

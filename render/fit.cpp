@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fractal/maths_core.h"
-#include "fractal/row_pool.h"
 #include "render/orbit_counts.h"
+#include "render/poster.h"
 
 namespace {
 
@@ -135,6 +135,6 @@ bool fit_window(const Extent& e, double margin, PosterOptions& o) {
 void fit_poster(PosterOptions& o) {
   if (o.fit < 0) return;
   Extent extent;
-  if (!figure_extent(o.picture, o.threads > 0 ? o.threads : hardware_threads(), extent) || !fit_window(extent, o.fit, o))
+  if (!figure_extent(o.picture, poster_threads(o), extent) || !fit_window(extent, o.fit, o))
     std::fputs("velmorix render: --fit finds no figure to frame; the window stays as it was\n", stderr);
 }

@@ -62,7 +62,7 @@ int draw_map_poster(const PosterOptions& o) {
   if (o.shares) header.parameters += " --share=" + std::to_string(o.share) + '/' + std::to_string(o.shares);
   std::string error;
   PngFile file;
-  const int threads = o.threads > 0 ? o.threads : hardware_threads();
+  const int threads = poster_threads(o);
   if (!file.open(o.output, header, error, threads)) return poster_failure(error, render_output_failed);
   const int bytes = o.supersample == 1 ? o.width : 3 * o.width;
   progress_start("drawing", "rows", last - first, o.quiet);

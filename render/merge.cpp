@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "fractal/row_pool.h"
 #include "render/counts_file.h"
+#include "render/merge_options.h"
 #include "render/png_file.h"
 #include "render/poster.h"
 
@@ -71,9 +71,9 @@ int merge_bands(const PosterOptions& merge) {
       header.height = o.height;
       header.parameters = base;
       if (o.dpi) header.dpi = o.dpi;  // else the shares' own
-      if (!out.open(merge.output, header, error, merge.threads > 0 ? merge.threads : hardware_threads())) return poster_failure(error, render_output_failed);
+      if (!out.open(merge.output, header, error, poster_threads(merge))) return poster_failure(error, render_output_failed);
       opened = true;
-      row.resize(static_cast<std::size_t>(part.width) * (part.kind == PngKind::Indexed8 ? 1 : part.kind == PngKind::Rgb8 ? 3 : 6));
+      row.resize(png_row_bytes(part));
     }
     for (int r = 0; r < part.height; ++r) {
       if (!band.read_row(row.data(), error)) return failed(error);

@@ -8,6 +8,11 @@ namespace {
 
 constexpr const char* software = "VELMORIX " VELMORIX_VERSION;
 
+bool not_open(std::string& error) {
+  error = "no PNG file is open";
+  return false;
+}
+
 }  // namespace
 
 struct PngFile::State {
@@ -47,19 +52,13 @@ bool PngFile::open(const std::string& path, const PngHeader& header, std::string
 }
 
 bool PngFile::write_row(const void* row, std::string& error) {
-  if (!state_) {
-    error = "no PNG file is open";
-    return false;
-  }
+  if (!state_) return not_open(error);
   if (state_->failed || !state_->writer.write_row(row)) return state_->fail(error);
   return true;
 }
 
 bool PngFile::write_rows(const PngRowMaker& make, std::string& error) {
-  if (!state_) {
-    error = "no PNG file is open";
-    return false;
-  }
+  if (!state_) return not_open(error);
   if (state_->failed || !state_->writer.write_rows(make)) return state_->fail(error);
   return true;
 }
@@ -69,10 +68,7 @@ void PngFile::on_rows_written(std::function<void(std::int64_t rows)> told) {
 }
 
 bool PngFile::commit(std::string& error) {
-  if (!state_) {
-    error = "no PNG file is open";
-    return false;
-  }
+  if (!state_) return not_open(error);
   State& s = *state_;
   if (s.failed || !s.writer.finish()) return s.fail(error);
   const bool committed = s.file.commit(error);

@@ -22,8 +22,11 @@ void gradient_palette(const Gradient& gradient, std::int16_t background, std::ui
 
 // The figures left to the defaults, and the window or region widened to the poster's aspect.
 void settle_poster(PosterOptions& o);
-// False with a message when the poster's memory exceeds what the machine has.
+int poster_threads(const PosterOptions& o);  // --threads, else one per hardware thread
+// False with a message when the poster's memory exceeds what the machine (or its memory
+// cgroup) has: drawing it or a share of it, or putting an attractor's shares together.
 bool poster_fits_memory(const PosterOptions& o, std::string& error);
+bool merged_poster_fits_memory(const PosterOptions& o, std::string& error);
 
 int draw_map_poster(const PosterOptions& o);        // the whole map, or its band of --share
 int draw_attractor_poster(const PosterOptions& o);  // the PNG, or a share's counts file

@@ -52,13 +52,6 @@ struct PosterSources {
 bool parse_poster_options(const std::vector<std::string>& args, const PosterSources& sources, PosterOptions& o,
                           std::string& error);
 
-// Lays --merge's tone options over a share's settled options: only how the counts are shown
-// changes, never what was counted. False with a message for what the shares cannot show.
-bool apply_tone_options(const std::vector<std::pair<std::string, std::string>>& tone, PosterOptions& o,
-                        std::string& error);
-
 // The options a poster keeps in its file: the picture, the size and the look, and the figures
 // that were given. Reading it back gives the same poster.
 std::string poster_line(const PosterOptions& o);
-
-const char* render_usage();

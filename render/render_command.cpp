@@ -12,6 +12,7 @@
 #include "render/fit.h"
 #include "render/png_file.h"
 #include "render/poster.h"
+#include "render/render_usage.h"
 
 namespace {
 

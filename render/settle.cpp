@@ -80,6 +80,36 @@ std::int64_t cgroup_allowance() {
 
 std::string megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
+// What a poster holds at once: a map a few rows; an attractor all its counts, a row of colours
+// and, while its orbits are counted, the threads' own; and the strips the PNG's writer holds.
+std::int64_t poster_memory(const PosterOptions& o, bool counting) {
+  const std::int64_t samples = std::int64_t{o.width} * o.height * o.supersample * o.supersample;
+  const int threads = poster_threads(o);
+  PngHeader png;
+  png.width = o.width;
+  png.height = o.height;
+  png.kind = is_map(o) ? (o.supersample == 1 ? PngKind::Indexed8 : PngKind::Rgb8)
+                       : (o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16);
+  const std::int64_t writer = static_cast<std::int64_t>(png_writer_memory(png, threads));
+  if (is_map(o)) return writer + std::int64_t{o.width} * o.supersample * 64;
+  const std::int64_t threads_own =
+      counting ? static_cast<std::int64_t>(counting_bytes(o.width * o.supersample, o.height * o.supersample, threads)) : 0;
+  return writer + samples * 4 + std::int64_t{o.width} * 6 + threads_own;
+}
+
+bool memory_allows(const PosterOptions& o, std::int64_t needed, std::string& error) {
+  const std::int64_t machine = available_memory(), allowed = cgroup_allowance();
+  const bool by_cgroup = allowed >= 0 && (machine < 0 || allowed < machine);
+  const std::int64_t available = by_cgroup ? allowed : machine;
+  if (available < 0 || needed <= available) return true;
+  error = "velmorix render: a " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+          (o.shares ? " poster's share " + std::to_string(o.share) + "/" + std::to_string(o.shares) : std::string(" poster")) +
+          " needs " + megabytes(needed) + " of memory, and " +
+          (by_cgroup ? "its memory cgroup (a job's or a container's limit) allows " : "this machine has ") +
+          megabytes(available) + (by_cgroup ? " more" : " available");
+  return false;
+}
+
 }  // namespace
 
 void poster_palette(std::int16_t colour_scheme, std::int16_t background, std::uint8_t out[256][3]) {
@@ -119,28 +149,12 @@ void settle_poster(PosterOptions& o) {
   if (!o.orbits_given) o.orbits = static_cast<int>(std::clamp<std::int64_t>(o.points / points_per_orbit, 1, most_orbits));
 }
 
+int poster_threads(const PosterOptions& o) { return o.threads > 0 ? o.threads : hardware_threads(); }
+
 bool poster_fits_memory(const PosterOptions& o, std::string& error) {
-  const std::int64_t samples = std::int64_t{o.width} * o.height * o.supersample * o.supersample;
-  // A map holds a few rows; an attractor all its counts, and a row of colours.
-  const int threads = o.threads > 0 ? o.threads : hardware_threads();
-  PngHeader png;  // and the strips the PNG's writer holds
-  png.width = o.width;
-  png.height = o.height;
-  png.kind = is_map(o) ? (o.supersample == 1 ? PngKind::Indexed8 : PngKind::Rgb8)
-                       : (o.look == Look::Period ? PngKind::Indexed8 : PngKind::Rgb16);
-  const std::int64_t needed =
-      static_cast<std::int64_t>(png_writer_memory(png, threads)) +
-      (is_map(o) ? std::int64_t{o.width} * o.supersample * 64
-                 : samples * 4 + std::int64_t{o.width} * 6 +
-                       static_cast<std::int64_t>(counting_bytes(o.width * o.supersample, o.height * o.supersample, threads)));
-  const std::int64_t machine = available_memory(), allowed = cgroup_allowance();
-  const bool by_cgroup = allowed >= 0 && (machine < 0 || allowed < machine);
-  const std::int64_t available = by_cgroup ? allowed : machine;
-  if (available < 0 || needed <= available) return true;
-  error = "velmorix render: a " + std::to_string(o.width) + "x" + std::to_string(o.height) +
-          (o.shares ? " poster's share " + std::to_string(o.share) + "/" + std::to_string(o.shares) : std::string(" poster")) +
-          " needs " + megabytes(needed) + " of memory, and " +
-          (by_cgroup ? "its memory cgroup (a job's or a container's limit) allows " : "this machine has ") +
-          megabytes(available) + (by_cgroup ? " more" : " available");
-  return false;
+  return memory_allows(o, poster_memory(o, true), error);
+}
+
+bool merged_poster_fits_memory(const PosterOptions& o, std::string& error) {
+  return memory_allows(o, poster_memory(o, false), error);
 }

@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,6 +97,17 @@ class TemporariesRemover : public ::testing::EmptyTestEventListener {
 }();
 
 }  // namespace
+
+const char* windows_binary() {
+  const char* exe = std::getenv("VELMORIX_WINDOWS_BINARY");
+  return exe && *exe && std::filesystem::exists(exe) ? exe : nullptr;
+}
+
+std::string wine_program() {
+  const char* named = std::getenv("VELMORIX_WINE");
+  if (named && *named) return named;
+  return std::filesystem::exists("/usr/lib/wine/wine64") ? "/usr/lib/wine/wine64" : "wine64";
+}
 
 #ifndef _WIN32
 void stop_wine_prefix(const std::string& prefix) {

@@ -40,6 +40,10 @@ std::string temporary_directory(const std::string& name);
 // Ends the Wine server of a prefix the test made, and removes the folder that Debian's
 // wineserver keeps for it under the temporary folder (its name in the prefix's "wineserver").
 void stop_wine_prefix(const std::string& prefix);
+// The Windows build's program (VELMORIX_WINDOWS_BINARY) when it is there, else null.
+const char* windows_binary();
+// Wine's loader: VELMORIX_WINE, else Debian's wine64.
+std::string wine_program();
 std::string file_contents(const std::string& path);  // every byte; empty when it cannot be read
 // Columns first to last of a row of the text screen as the PC shows them, in UTF-8.
 std::string row_text(int row, int first = 1, int last = 80);

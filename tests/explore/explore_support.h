@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "render/png_file.h"
-#include "tests/render/scratch_directory.h"
+#include "tests/scratch_directory.h"
 #include "tests/support.h"
 
 struct Picture {  // 8-bit RGB, or 16-bit RGB widened into `wide`

@@ -6,42 +6,21 @@
 #ifndef _WIN32  // FIFOs, device nodes, symlinks and signals: the history's tests cover Windows
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
+
+#include "tests/killed_writer.h"
+#include "tests/scratch_directory.h"
+#include "tests/support.h"
 
 namespace {
 
-class PartialFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmorix-partial-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string file(const std::string& name) const { return dir + '/' + name; }
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) found.push_back(entry.path().filename());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-  std::string dir;
-};
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using PartialFileTest = ScratchDirectory;
 
 bool write_whole(const std::string& path, const std::string& text, std::string& error) {
   PartialFile file;
@@ -100,7 +79,7 @@ TEST_F(PartialFileTest, EachKindOfOutputIsWrittenAsOtherToolsWriteIt) {
     const std::string out = file("out");
     std::string read;
     std::thread reader;
-    if (kind_of(out) == S_IFIFO) reader = std::thread([&] { read = contents(out); });
+    if (kind_of(out) == S_IFIFO) reader = std::thread([&] { read = file_contents(out); });
     std::string error;
     EXPECT_EQ(write_whole(out, text, error), c.written) << error;
     if (!c.written) {
@@ -112,7 +91,7 @@ TEST_F(PartialFileTest, EachKindOfOutputIsWrittenAsOtherToolsWriteIt) {
     }
     EXPECT_EQ(kind_of(out), c.kind_after);
     if (c.kind_after == S_IFREG || c.kind_after == S_IFLNK) {
-      EXPECT_EQ(contents(out), text);
+      EXPECT_EQ(file_contents(out), text);
     }
     EXPECT_EQ(names(), c.names_after);
     EXPECT_EQ(written_in_place(out), c.kind_after == S_IFIFO || c.kind_after == S_IFCHR);
@@ -148,7 +127,7 @@ TEST_F(PartialFileTest, ARenameThatFailsLeavesNothingBeside) {
 TEST_F(PartialFileTest, AFileInPlaceDiscardedWritesNothingThere) {
   ASSERT_EQ(::mkfifo(file("out").c_str(), 0600), 0);
   std::string read = "unread";
-  std::thread reader([&] { read = contents(file("out")); });
+  std::thread reader([&] { read = file_contents(file("out")); });
   {
     PartialFile partial;
     std::string error;
@@ -160,36 +139,17 @@ TEST_F(PartialFileTest, AFileInPlaceDiscardedWritesNothingThere) {
   EXPECT_EQ(kind_of(file("out")), static_cast<mode_t>(S_IFIFO)) << "never removed";
 }
 
-// A child killed while writing: it says when it has written, then waits to be killed.
+// A child killed while it writes.
 TEST_F(PartialFileTest, AnEndingSignalRemovesTheHiddenFile) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      const rlimit no_core{0, 0};
-      ::setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT's default action dumps one
-      ::signal(signal, SIG_DFL);           // the tests may run with it ignored
-      remove_partial_file_on_signals();
+    const auto write = [this](const std::function<void()>& wait_here) {
       PartialFile partial;
       std::string error;
-      if (!partial.create(file("out"), error) || !partial.write("half", 4, error)) ::_exit(21);
-      if (::write(ready[1], "r", 1) != 1) ::_exit(22);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    EXPECT_EQ(names().size(), 1u) << "the hidden file, while it is written";
-    ASSERT_EQ(::kill(child, signal), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
+      if (partial.create(file("out"), error) && partial.write("half", 4, error)) wait_here();
+    };
+    const auto while_written = [this] { EXPECT_EQ(names().size(), 1u) << "the hidden file, while it is written"; };
+    EXPECT_TRUE(killed_while_writing(signal, write, while_written));
     EXPECT_TRUE(names().empty());
   }
 }

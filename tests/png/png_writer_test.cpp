@@ -14,7 +14,7 @@
 #include "tests/support.h"
 
 #ifndef _WIN32
-#include <png.h>
+#include "tests/png/libpng_reading.h"
 #endif
 
 namespace {
@@ -155,41 +155,6 @@ TEST(PngWriter, ASinkThatRefusesStopsTheWriter) {
 }
 
 #ifndef _WIN32
-// libpng's reading, without transformations: 16-bit samples come big-endian.
-bool libpng_rows(const std::string& path, std::vector<std::vector<std::uint8_t>>& rows) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  rows.resize(png_get_image_height(png, info));
-  for (auto& row : rows) {
-    row.resize(png_get_rowbytes(png, info));
-    png_read_row(png, row.data(), nullptr);
-  }
-  png_read_end(png, info);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return true;
-}
-
-std::vector<std::uint8_t> big_endian(const PngHeader& h, std::vector<std::uint8_t> row) {
-  if (h.kind != PngKind::Rgb16) return row;
-  for (std::size_t i = 0; i < row.size(); i += 2) {
-    std::uint16_t value;
-    std::memcpy(&value, &row[i], 2);
-    row[i] = static_cast<std::uint8_t>(value >> 8);
-    row[i + 1] = static_cast<std::uint8_t>(value);
-  }
-  return row;
-}
-
 std::string command_output(const std::string& command) {
   std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return "[cannot run]";
@@ -218,8 +183,9 @@ TEST(PngWriter, LibpngPillowAndPngcheckReadTheStripsAsWritten) {
     const std::string path = dir + "/picture.png";
     save(path, png_bytes(h, 7, true));
 
-    std::vector<std::vector<std::uint8_t>> rows;
-    ASSERT_TRUE(libpng_rows(path, rows));
+    RawPng raw;
+    ASSERT_TRUE(read_raw(path, raw));
+    const auto& rows = raw.rows;
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.height));
     std::string expected;
     for (int y = 0; y < c.height; ++y) {

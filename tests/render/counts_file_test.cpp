@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/render/scratch_directory.h"
+#include "tests/scratch_directory.h"
 
 namespace {
 

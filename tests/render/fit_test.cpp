@@ -6,7 +6,7 @@
 
 #include "render/counts_file.h"
 #include "render/fit.h"
-#include "tests/render/scratch_directory.h"
+#include "tests/scratch_directory.h"
 #include "tests/support.h"
 
 namespace {

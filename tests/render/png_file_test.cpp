@@ -11,10 +11,12 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 
-#include "tests/render/scratch_directory.h"
+#include "tests/killed_writer.h"
+#include "tests/png/libpng_reading.h"
+#include "tests/scratch_directory.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -50,63 +52,6 @@ bool write_poster(const std::string& path, const PngHeader& h, std::string& erro
   return file.commit(error);
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// libpng's own reading, without transformations: 16-bit samples come big-endian.
-struct RawPng {
-  png_uint_32 width = 0, height = 0;
-  int depth = 0, type = 0, colours = 0;
-  std::vector<std::vector<std::uint8_t>> rows;
-  std::map<std::string, std::string> text;
-  std::vector<int> text_compression;
-};
-
-bool read_raw(const std::string& path, RawPng& raw) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  png_get_IHDR(png, info, &raw.width, &raw.height, &raw.depth, &raw.type, nullptr, nullptr, nullptr);
-  png_colorp palette;
-  if (png_get_PLTE(png, info, &palette, &raw.colours) == 0) raw.colours = 0;
-  raw.rows.resize(raw.height);
-  for (auto& row : raw.rows) {
-    row.resize(png_get_rowbytes(png, info));
-    png_read_row(png, row.data(), nullptr);
-  }
-  png_read_end(png, info);
-  png_textp text;
-  int count = png_get_text(png, info, &text, nullptr);
-  for (int i = 0; i < count; ++i) {
-    raw.text[text[i].key] = text[i].text;
-    raw.text_compression.push_back(text[i].compression);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return true;
-}
-
-std::vector<std::uint8_t> big_endian(const PngHeader& h, std::vector<std::uint8_t> row) {
-  if (h.kind != PngKind::Rgb16) return row;
-  for (std::size_t i = 0; i < row.size(); i += 2) {
-    std::uint16_t value;
-    std::memcpy(&value, &row[i], 2);
-    row[i] = static_cast<std::uint8_t>(value >> 8);
-    row[i + 1] = static_cast<std::uint8_t>(value);
-  }
-  return row;
-}
-
 TEST_F(PngFileTest, EachKindReadsBackTheSameAndGivesTheSameBytesTwice) {
   struct Case {
     PngKind kind;
@@ -119,7 +64,7 @@ TEST_F(PngFileTest, EachKindReadsBackTheSameAndGivesTheSameBytesTwice) {
     std::string error;
     ASSERT_TRUE(write_poster(file("a.png"), h, error)) << error;
     ASSERT_TRUE(write_poster(file("b.png"), h, error)) << error;
-    EXPECT_EQ(contents(file("a.png")), contents(file("b.png")));
+    EXPECT_EQ(file_contents(file("a.png")), file_contents(file("b.png")));
 
     PngReader reader;
     PngHeader back;
@@ -232,37 +177,19 @@ TEST_F(PngFileTest, AFullDiskIsReportedAndLeavesNoFile) {
   }
 }
 
-// A child killed while writing: it says when it has written some rows, then waits to be killed.
+// A child killed while it has written some rows.
 TEST_F(PngFileTest, ASignalInTheMiddleOfAWriteRemovesThePartialFile) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      ::signal(signal, SIG_DFL);  // the tests may run with it ignored
-      remove_partial_file_on_signals();
+    const auto write = [this](const std::function<void()>& wait_here) {
       const PngHeader h = poster_header(PngKind::Indexed8, 64, 64);
       PngFile png;
       std::string error;
-      if (!png.open(file("poster.png"), h, error)) ::_exit(21);
-      for (int y = 0; y < 10; ++y)
-        if (!png.write_row(poster_row(h, y).data(), error)) ::_exit(22);
-      if (::write(ready[1], "r", 1) != 1) ::_exit(23);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    EXPECT_EQ(names().size(), 1u);
-    ASSERT_EQ(::kill(child, signal), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
+      bool written = png.open(file("poster.png"), h, error);
+      for (int y = 0; y < 10 && written; ++y) written = png.write_row(poster_row(h, y).data(), error);
+      if (written) wait_here();
+    };
+    EXPECT_TRUE(killed_while_writing(signal, write, [this] { EXPECT_EQ(names().size(), 1u); }));
     EXPECT_TRUE(names().empty());
   }
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "graphics/palette.h"
+#include "render/merge_options.h"
 #include "render/poster_options.h"
 
 namespace {

@@ -199,6 +199,10 @@ TEST(RenderCommand, APosterKeepsItsPictureForFrom) {
 TEST(RenderCommand, RefusalsGetTheirExitCodeAndLeaveNoFile) {
   const std::string dir = temporary_directory("render-refusals");
   const std::string out = dir + "/out.png";
+  // A share of a poster whose counts grid no machine holds: its merge is refused before the grid.
+  const std::string huge = temporary_directory("render-refusals-huge") + "/huge.counts";
+  std::ofstream(huge, std::ios::binary) << "VELMORIX-COUNTS 1\nwidth 1000000\nheight 1000000\nshare 1/1\npoints 5\n"
+                                           "parameters --formula=standard --size=1000000x1000000 --look=period\n\n";
   struct Case {
     std::vector<std::string> options;
     int exit_code;
@@ -220,6 +224,7 @@ TEST(RenderCommand, RefusalsGetTheirExitCodeAndLeaveNoFile) {
       {{"--window=0,1e-300,0,1e-300", "--size=64x48", "-o", out}, 2, "no point of the orbits falls inside the window"},
       {{"--orbits=1", "--points=100", "--size=64x48", "-o", out}, 2, "settles for 198 steps before it is drawn"},
       {{"--merge", dir + "/a.counts", "--size=64x48", "-o", out}, 2, "--size is fixed by the shares"},
+      {{"--merge", huge, "-o", out}, 2, "1000000x1000000 poster needs"},
       {{"--random", "--formula=gamma", "-o", out}, 2, "--random chooses the formula"},
   };
   for (const Case& c : cases) {

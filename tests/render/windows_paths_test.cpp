@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "render/png_file.h"
-#include "tests/render/scratch_directory.h"
+#include "tests/scratch_directory.h"
 
 namespace {
 

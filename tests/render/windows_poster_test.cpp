@@ -14,17 +14,6 @@
 
 namespace {
 
-const char* windows_binary() {
-  const char* exe = std::getenv("VELMORIX_WINDOWS_BINARY");
-  return exe && *exe && std::filesystem::exists(exe) ? exe : nullptr;
-}
-
-std::string wine() {
-  const char* named = std::getenv("VELMORIX_WINE");
-  if (named && *named) return named;
-  return std::filesystem::exists("/usr/lib/wine/wine64") ? "/usr/lib/wine/wine64" : "wine64";
-}
-
 // A folder of the test's own, with Wine's prefix and home in it, removed however the test ends.
 struct Scratch {
   std::string dir = temporary_directory("windows-posters");
@@ -49,7 +38,7 @@ int windows_render(const Scratch& s, const std::vector<std::string>& args) {
   const std::string environment = "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME='" + s.dir +
                                   "/wine-home' WINEPREFIX='" + s.dir + "/wine' WINEDEBUG=-all "
                                   "WINEDLLOVERRIDES='winealsa.drv,winepulse.drv,winemenubuilder.exe=d' ";
-  return run(environment + "'" + wine() + "' '" + windows_binary() + "' render" + quoted(args));
+  return run(environment + "'" + wine_program() + "' '" + windows_binary() + "' render" + quoted(args));
 }
 
 // Pillow's view of a poster: its mode, size, palette and line.
@@ -76,8 +65,8 @@ TEST(WindowsBuild, PostersFromTheSameCountsAreLinuxsByteForByteAndItsOwnDecodeIn
   if (!windows_binary())
     GTEST_SKIP() << "VELMORIX_WINDOWS_BINARY names no Windows build of velmorix (scripts/test sets it to "
                     "build-windows/velmorix.exe)";
-  if (std::system(("command -v '" + wine() + "' >/dev/null 2>&1").c_str()) != 0)
-    GTEST_SKIP() << wine() << " is not installed (wine64), so the Windows build cannot run here";
+  if (std::system(("command -v '" + wine_program() + "' >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << wine_program() << " is not installed (wine64), so the Windows build cannot run here";
   const Scratch s;
   const std::string d = s.dir + "/";
   // An attractor's counts, one share from each build, and a map's bands from Linux.

@@ -22,17 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* windows_binary() {
-  const char* exe = std::getenv("VELMORIX_WINDOWS_BINARY");
-  return exe && *exe && std::filesystem::exists(exe) ? exe : nullptr;
-}
-
-std::string wine() {
-  const char* named = std::getenv("VELMORIX_WINE");
-  if (named && *named) return named;
-  return std::filesystem::exists("/usr/lib/wine/wine64") ? "/usr/lib/wine/wine64" : "wine64";
-}
-
 // No sound drivers to complain, and no menu entries in the host's desktop.
 constexpr const char* wine_overrides = "winealsa.drv,winepulse.drv,winemenubuilder.exe=d";
 
@@ -52,8 +41,8 @@ std::string wine_environment(const std::string& prefix) {
   if (!windows_binary())                                                                                       \
     GTEST_SKIP() << "VELMORIX_WINDOWS_BINARY names no Windows build of velmorix (scripts/test sets it to "   \
                     "build-windows/velmorix.exe)";                                                            \
-  if (std::system(("command -v '" + wine() + "' >/dev/null 2>&1").c_str()) != 0)                             \
-  GTEST_SKIP() << wine() << " is not installed (wine64), so the Windows build cannot run here"
+  if (std::system(("command -v '" + wine_program() + "' >/dev/null 2>&1").c_str()) != 0)                             \
+  GTEST_SKIP() << wine_program() << " is not installed (wine64), so the Windows build cannot run here"
 
 int headless_run(const std::string& command, const std::string& dir, const std::string& keys) {
   std::string line = command + " --headless --clock=1700000000 '--dump=" + dir + "' '--keys=" + keys + "' </dev/null >/dev/null 2>'" +
@@ -74,7 +63,7 @@ struct OwnFolder {
 
 // Waits for the prefix's wineserver to end, so that nothing of it is left when its folder goes.
 void wine_server_ends(const std::string& prefix) {
-  std::string server = (std::filesystem::path(wine()).parent_path() / "wineserver").string();
+  std::string server = (std::filesystem::path(wine_program()).parent_path() / "wineserver").string();
   if (!std::filesystem::exists(server)) server = "wineserver";
   std::system((wine_environment(prefix) + "timeout 60 '" + server + "' -w").c_str());
 }
@@ -123,7 +112,7 @@ struct PipedRun {
 };
 
 PipedRun piped_run(const std::string& dir, const std::string& arguments) {
-  const std::string run = wine_environment(dir + "/prefix") + "'" + wine() + "' '" + windows_binary() + "' " + arguments;
+  const std::string run = wine_environment(dir + "/prefix") + "'" + wine_program() + "' '" + windows_binary() + "' " + arguments;
   std::system(("{ { " + run + " </dev/null; echo $? >'" + dir + "/code'; } 2>&1 1>&3 | cat >'" + dir + "/err'; } 3>&1 | cat >'" +
                dir + "/out'").c_str());
   const std::string code = file_contents(dir + "/code");
@@ -175,7 +164,7 @@ TEST(WindowsBuild, TheTextScreensUpToTheExponentAreLinuxsCellForCell) {
   SKIP_WITHOUT_WINDOWS_BUILD();
   const std::string keys = "t<Esc>bd<Enter><Enter>aaaa<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>a";
   const std::string prefix = temporary_directory("windows-headless-prefix");
-  const std::string on_windows = wine_environment(prefix) + "'" + wine() + "' '" + windows_binary() + "'";
+  const std::string on_windows = wine_environment(prefix) + "'" + wine_program() + "' '" + windows_binary() + "'";
   const std::string windows = temporary_directory("windows-headless"), linux = temporary_directory("linux-headless");
   EXPECT_EQ(headless_run(on_windows, windows, keys), 3) << file_contents(windows + ".stderr");
   EXPECT_EQ(headless_run(program_shell_command(), linux, keys), 3) << file_contents(linux + ".stderr");
@@ -242,7 +231,7 @@ class WineWindow {
         }) {}
 
   static std::vector<std::string> wine_command(const char* argument, bool as_from_the_start_menu) {
-    std::vector<std::string> command{wine()};
+    std::vector<std::string> command{wine_program()};
     if (as_from_the_start_menu) command.insert(command.end(), {"start", "/wait", "/unix"});
     command.push_back(windows_binary());
     if (argument) command.push_back(argument);
@@ -296,12 +285,12 @@ TEST(WindowsBuild, AWindowUnderWineShowsTheTitleTakesKeysAndEndsWithZero) {
   if (const std::string why = why_no_own_display(); !why.empty()) GTEST_SKIP() << why;
   const std::string prefix = temporary_directory("windows-window-prefix");
   // The prefix made before there is a display, so that no window of Wine's own shows on it.
-  ASSERT_EQ(std::system((wine_environment(prefix) + "'" + wine() + "' '" + windows_binary() +
+  ASSERT_EQ(std::system((wine_environment(prefix) + "'" + wine_program() + "' '" + windows_binary() +
                          "' --headless '--keys=<Esc>' >/dev/null 2>&1 </dev/null")
                             .c_str()) >> 8,
             3);
   // Its desktop, which has no display, goes with its wineserver.
-  std::string server = (std::filesystem::path(wine()).parent_path() / "wineserver").string();
+  std::string server = (std::filesystem::path(wine_program()).parent_path() / "wineserver").string();
   if (!std::filesystem::exists(server)) server = "wineserver";
   std::system((wine_environment(prefix) + "'" + server + "' -w").c_str());
   OwnDisplay display;
@@ -337,7 +326,7 @@ std::vector<std::string> users_files(const std::string& prefix, const std::strin
 
 // A prefix made before there is a display, so that no window of Wine's own shows on it.
 void make_prefix(const std::string& prefix) {
-  std::system((wine_environment(prefix) + "'" + wine() + "' '" + windows_binary() +
+  std::system((wine_environment(prefix) + "'" + wine_program() + "' '" + windows_binary() +
                "' --headless '--keys=<Esc>' >/dev/null 2>&1 </dev/null").c_str());
   wine_server_ends(prefix);
 }
@@ -451,7 +440,7 @@ TEST(WindowsBuild, ItsSavedGifDecodesWithGiflibAndPillowAsTheLinuxOne) {
     line.replace(line.find("%s"), 2, command);
     return std::system(line.c_str());
   };
-  EXPECT_EQ(in(windows.path, wine_environment(prefix) + "'" + wine() + "' '" + windows_binary() + "'"), 0);
+  EXPECT_EQ(in(windows.path, wine_environment(prefix) + "'" + wine_program() + "' '" + windows_binary() + "'"), 0);
   wine_server_ends(prefix);
   EXPECT_EQ(in(linux.path, program_shell_command()), 0);
   const std::string files[] = {windows.path + "/velmori1.gif", linux.path + "/velmori1.gif"};

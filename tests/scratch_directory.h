@@ -18,11 +18,11 @@ class ScratchDirectory : public ::testing::Test {
 #ifdef _WIN32  // no mkdtemp: a name of the process's and the test's own
     static int made = 0;
     dir = (std::filesystem::temp_directory_path() /
-           ("velmorix-render-" + std::to_string(::_getpid()) + "-" + std::to_string(++made))).string();
+           ("velmorix-scratch-" + std::to_string(::_getpid()) + "-" + std::to_string(++made))).string();
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(std::filesystem::create_directories(dir));
 #else
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmorix-render-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmorix-scratch-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
 #endif
