@@ -2,7 +2,8 @@
 // The map pane, drawn as a zooming program draws: a new view keeps the last one's rows and
 // columns that fall within half a pixel of their new places, computes the missing ones in
 // order of the gaps they fill, shows each gap by its nearest neighbours, and at rest refines
-// every line to its exact value, when the pane equals render's map of the region.
+// every line to its exact value, when the pane equals render's map of the region. Where two
+// exact lines cross, the pixel is always computed at both their values.
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,7 @@ class MapPane {
 
  private:
   std::vector<double> targets(bool columns) const;
-  std::int64_t compute_lines(bool columns, const std::vector<int>& lines, Workers& workers);
+  std::int64_t compute_lines(bool columns, const std::vector<int>& lines, bool exact_only, Workers& workers);
   std::int64_t refine(std::int64_t budget, double cx, double cy, Workers& workers);
 
   MapFrame frame_{};
