@@ -1,6 +1,6 @@
 // The project's own sine and logarithm (the Windows build's maths core): within 1 ulp of the
 // correctly rounded values, the same bits in the scalar function and in every lane of the
-// AVX-512F, AVX2 and SSE2 cores, and the same bits in the Linux and the Windows builds.
+// AVX-512F, AVX2 and SSE2 cores, and the same bits in the Linux, the Windows and the web builds.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "fractal/maths_core.h"
 #include "tests/fractal/far_sine_table.h"
 #include "tests/fractal/log_table.h"
+#include "tests/fractal/own_maths_digest.h"
 #include "tests/fractal/sine_table.h"
 #include "tests/support.h"
 
@@ -162,26 +163,10 @@ TEST(OwnMathsTest, EveryLaneOfBothCoresHasTheScalarFunctionsBits) {
   }
 }
 
-TEST(OwnMathsTest, TheLinuxAndTheWindowsBuildsGiveTheSameBits) {
-  // A digest of the sines and logarithms of many arguments, the same in both builds' suites: the
-  // figure is the Linux build's, and the Windows suite runs this under Wine.
-  // (std::ldexp, being exact, gives both builds the same arguments; std::exp2 need not.)
-  for (const MathsCore* core : own_cores()) {
-    std::mt19937_64 random(1994);
-    std::uniform_real_distribution<double> near(-16.0, 16.0);
-    std::uniform_int_distribution<int> exponent(-1074, 1023);
-    std::uint64_t digest = 0;
-    for (int i = 0; i < 100000; ++i) {
-      Lanes in{{near(random), near(random) * 1e5, std::ldexp(near(random), exponent(random)), near(random) * 1e-3}},
-          out;
-      core->sin4(in, out);
-      for (double v : out.v) digest = digest * 1099511628211ULL ^ bits(v);
-      for (double& v : in.v) v = std::fabs(v);
-      core->log4(in, out);
-      for (double v : out.v) digest = digest * 1099511628211ULL ^ bits(v);
-    }
-    EXPECT_EQ(digest, 18134301335983933344ULL) << core->name;
-  }
+TEST(OwnMathsTest, TheLinuxTheWindowsAndTheWebBuildsGiveTheSameBits) {
+  // The figure is the Linux build's; the Windows suite runs this under Wine, and the page's
+  // tests the same digest under node (tests/web/own_maths_digest.cpp).
+  for (const MathsCore* core : own_cores()) EXPECT_EQ(own_maths_digest(*core), own_maths_digest_figure) << core->name;
 }
 
 #ifndef _WIN32
