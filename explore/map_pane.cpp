@@ -41,6 +41,7 @@ void MapPane::show(const View& view, int w, int h) {
   cols_ = std::move(cols);
   rows_ = std::move(rows);
   index_ = std::move(index);
+  resting_ = false;
 }
 
 // Each line's pixels at every known line across (or only at the exact ones), all in one spread
@@ -84,7 +85,7 @@ std::int64_t MapPane::refine(std::int64_t budget, double cx, double cy, Workers&
     const double centre = columns ? cx : cy;
     std::vector<int> inexact;
     for (int i = 0; i < mine.count(); ++i)
-      if (!mine.exact[i]) inexact.push_back(i);
+      if (mine.known[i] && !mine.exact[i]) inexact.push_back(i);
     std::stable_sort(inexact.begin(), inexact.end(),
                      [centre](int p, int q) { return std::fabs(p - centre) < std::fabs(q - centre); });
     const std::int64_t cost = std::max(1, across.exact_count());
@@ -99,7 +100,10 @@ std::int64_t MapPane::refine(std::int64_t budget, double cx, double cy, Workers&
 }
 
 std::int64_t MapPane::work(std::int64_t budget, double cx, double cy, Workers& workers) {
-  std::int64_t done = 0;
+  // A view that has rested a frame refines its kept lines first, so that every pixel computed
+  // after them, the gaps' too, is final.
+  std::int64_t done = resting_ ? refine(budget, cx, cy, workers) : 0;
+  resting_ = true;
   while (done < budget) {
     const int gap_cols = largest_gap(cols_), gap_rows = largest_gap(rows_);
     if (gap_cols == 0 && gap_rows == 0) {

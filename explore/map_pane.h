@@ -22,7 +22,8 @@ class MapPane {
   const MapFrame& frame() const { return frame_; }
 
   // Computes about `budget` pixels, the gaps first, largest first and nearest (cx, cy) among
-  // equals, then the inexact lines nearest (cx, cy). Returns the pixels computed.
+  // equals, then the inexact lines nearest (cx, cy); once the view has rested a frame, its
+  // inexact lines before its gaps. Returns the pixels computed.
   std::int64_t work(std::int64_t budget, double cx, double cy, Workers& workers);
 
   bool exact() const;          // every pixel is render's
@@ -39,4 +40,5 @@ class MapPane {
   MapFrame frame_{};
   MapLines cols_, rows_;
   std::vector<std::uint8_t> index_;  // row by row; valid where both lines are known
+  bool resting_ = false;             // worked on since the view was last shown
 };
