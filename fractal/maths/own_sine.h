@@ -30,7 +30,7 @@ template <class V>
 inline V quadrant_kernel(V hi, V lo, BitsOf<V> odd) {
   const V z = hi * hi, half = 0.5 * z, w = 1.0 - half;
   // Written out, so that the coefficients are constants of the code, not loads in a loop.
-  auto c = [odd](int i) { return choose<V>(odd, splat<V>(cosine_poly[i]), splat<V>(sine_poly[i])); };
+  auto c = [odd](int i) { return choose_constant<V>(odd, cosine_poly[i], sine_poly[i]); };
   const V q = c(0) + z * (c(1) + z * (c(2) + z * (c(3) + z * (c(4) + z * c(5)))));
   // Subtracted, so that the sine of -0 is -0.
   // The operands chosen rather than the results: hi lo - (1 - w - half), or half lo - lo.
