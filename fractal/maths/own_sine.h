@@ -10,6 +10,10 @@
 #include "fractal/maths/own_coefficients.h"
 #include "fractal/maths/own_lanes.h"
 
+// Four lanes pass between local functions only, whatever their vector ABI.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace own_maths {
 namespace {
 
@@ -131,5 +135,19 @@ OWN_MATHS_LANES V sin_lanes(V x) {
   return any(far) ? each_marked(x, s, far, far_sine) : s;
 }
 
+// Below it k is +0 in near_sine, whose reduction then gives hi = x and lo = +0 exactly.
+constexpr double no_reduction_limit = 0.78;
+
+// sin_lanes, but a vector whose every lane lies below no_reduction_limit skips the reduction:
+// the same bits, at a third of the cost where orbits stay small. For the SIMD128 core; GCC 12
+// for MinGW-w64 fails on it in the SSE2 core (an internal compiler error).
+template <class V>
+OWN_MATHS_LANES V sin_lanes_shortcut(V x) {
+  if (!any(~less(magnitude(x), splat<V>(no_reduction_limit)))) return quadrant_kernel(x, V{}, BitsOf<V>{});
+  return sin_lanes(x);
+}
+
 }  // namespace
 }  // namespace own_maths
+
+#pragma GCC diagnostic pop

@@ -11,7 +11,7 @@
 namespace {
 
 double sin_one(double v) { return own_maths::sin_one(v); }
-[[gnu::always_inline]] inline Quad sin_quad(Quad v) { return own_maths::sin_lanes(v); }
+[[gnu::always_inline]] inline Quad sin_quad(Quad v) { return own_maths::sin_lanes_shortcut(v); }
 double log_one(double v) { return own_maths::log_one(v); }
 [[gnu::always_inline]] inline Quad log_quad(Quad v) { return own_maths::log_lanes(v); }
 Quad sqrt_quad(Quad v) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -161,6 +162,31 @@ TEST(OwnMathsTest, EveryLaneOfBothCoresHasTheScalarFunctionsBits) {
     }
     EXPECT_EQ(differences, 0) << core->name;
   }
+}
+
+// Four lanes pass between this file's own functions only, whatever their vector ABI (to the end
+// of the file, where the compiler emits them).
+#pragma GCC diagnostic ignored "-Wpsabi"
+TEST(OwnMathsTest, LanesThatAllNeedNoReductionHaveTheBitsOfTheReducedPath) {
+  // The SIMD128 core's shortcut (sin_lanes_shortcut), here in two and four lanes of this
+  // processor, against the scalar function, which always reduces; -0 and the tiny among them.
+  std::mt19937_64 random(30);
+  std::uniform_real_distribution<double> small(-0.7799, 0.7799), any(-4.0, 4.0);
+  const double edges[] = {0.0, -0.0, 0x1p-1074, -0x1p-1022, 1e-300, 0.7799999999999999, -0.7799999999999999};
+  std::vector<double> values(std::begin(edges), std::end(edges));
+  for (int i = 0; i < 100000; ++i) values.push_back(i % 50 ? small(random) : any(random));
+  int differences = 0;
+  for (std::size_t i = 0; i + 4 <= values.size(); i += 3) {
+    const own_maths::Two two = own_maths::sin_lanes_shortcut(own_maths::Two{values[i], values[i + 1]});
+    const own_maths::Four four =
+        own_maths::sin_lanes_shortcut(own_maths::Four{values[i], values[i + 1], values[i + 2], values[i + 3]});
+    for (int lane = 0; lane < 4; ++lane) {
+      const std::uint64_t want = bits(own_maths::sin_one(values[i + lane]));
+      differences += bits(four[lane]) != want;
+      if (lane < 2) differences += bits(two[lane]) != want;
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(OwnMathsTest, TheLinuxTheWindowsAndTheWebBuildsGiveTheSameBits) {
