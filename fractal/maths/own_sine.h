@@ -1,7 +1,8 @@
 #pragma once
-// The project's own sine, for the builds without SLEEF (MinGW-w64): within 1 ulp of the correctly
-// rounded sine, and the same bits in one, two, four or eight lanes on every x86-64 processor, as it
-// uses only additions, multiplications and bit operations, each rounded once (no FMA).
+// The project's own sine, for the builds without SLEEF (MinGW-w64, Emscripten): within 1 ulp of
+// the correctly rounded sine, and the same bits in one, two, four or eight lanes on every x86-64
+// processor and in WebAssembly, as it uses only additions, multiplications and bit operations,
+// each rounded once (no FMA).
 // |x| < 2^20: Cody-Waite reduction by pi/2 in parts, the remainder kept as a sum of two doubles;
 // beyond, and for no number, Payne-Hanek reduction with the bits of 2/pi, one lane at a time.
 // The polynomials and constants: own_coefficients.h, from tools/derive_maths_coefficients.py.
