@@ -30,7 +30,8 @@ MapLines reuse_lines(const MapLines& old, const std::vector<double>& targets, do
     from[i] = j;
     lines.value[i] = old.value[j];
     lines.known[i] = 1;
-    lines.exact[i] = old.value[j] == t;
+    // An old inexact line may hold pixels of lines across that have changed since (MapPane).
+    lines.exact[i] = old.exact[j] && old.value[j] == t;
   }
   return lines;
 }

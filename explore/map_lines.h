@@ -15,7 +15,7 @@ struct MapLines {
 
 // Lines for `targets` (the exact values, increasing), each taking the old line nearest its
 // target when that lies within half a step of it and no line before has taken it; `from[i]`
-// is that old line, or -1.
+// is that old line, or -1. A kept line is exact where it was and its value is the target.
 MapLines reuse_lines(const MapLines& old, const std::vector<double>& targets, double step, std::vector<int>& from);
 
 // The largest gap between known lines (lines are known at -1 and count for this).

@@ -41,14 +41,16 @@ void MapPane::show(const View& view, int w, int h) {
   cols_ = std::move(cols);
   rows_ = std::move(rows);
   index_ = std::move(index);
+  resting_ = false;
 }
 
-// Each line's pixels at every known line across, all in one spread over the threads.
-std::int64_t MapPane::compute_lines(bool columns, const std::vector<int>& lines, Workers& workers) {
+// Each line's pixels at every known line across (or only at the exact ones), all in one spread
+// over the threads.
+std::int64_t MapPane::compute_lines(bool columns, const std::vector<int>& lines, bool exact_only, Workers& workers) {
   const MapLines& across = columns ? rows_ : cols_;
   std::vector<int> known;
   for (int i = 0; i < across.count(); ++i)
-    if (across.known[i]) known.push_back(i);
+    if (exact_only ? across.exact[i] : across.known[i]) known.push_back(i);
   MapLines& mine = columns ? cols_ : rows_;
   const std::vector<double> exact = targets(columns);
   for (int line : lines) mine.value[line] = exact[line];
@@ -73,6 +75,8 @@ std::int64_t MapPane::compute_lines(bool columns, const std::vector<int>& lines,
   return static_cast<std::int64_t>(total);
 }
 
+// A line made exact is computed at the exact lines across alone: its pixels at an inexact one
+// are computed again when that one is made exact, and until then show the old value.
 std::int64_t MapPane::refine(std::int64_t budget, double cx, double cy, Workers& workers) {
   std::int64_t done = 0;
   for (bool columns : {true, false}) {
@@ -81,20 +85,25 @@ std::int64_t MapPane::refine(std::int64_t budget, double cx, double cy, Workers&
     const double centre = columns ? cx : cy;
     std::vector<int> inexact;
     for (int i = 0; i < mine.count(); ++i)
-      if (!mine.exact[i]) inexact.push_back(i);
+      if (mine.known[i] && !mine.exact[i]) inexact.push_back(i);
     std::stable_sort(inexact.begin(), inexact.end(),
                      [centre](int p, int q) { return std::fabs(p - centre) < std::fabs(q - centre); });
-    const std::int64_t cost = std::max(1, across.known_count());
+    const std::int64_t cost = std::max(1, across.exact_count());
     const std::int64_t room = (budget - done + cost - 1) / cost;
     if (room <= 0) break;
     if (static_cast<std::int64_t>(inexact.size()) > room) inexact.resize(room);
-    if (!inexact.empty()) done += compute_lines(columns, inexact, workers);
+    // At least one a line, so that lines with no exact line across still count as progress.
+    if (!inexact.empty())
+      done += std::max<std::int64_t>(compute_lines(columns, inexact, true, workers), inexact.size());
   }
   return done;
 }
 
 std::int64_t MapPane::work(std::int64_t budget, double cx, double cy, Workers& workers) {
-  std::int64_t done = 0;
+  // A view that has rested a frame refines its kept lines first, so that every pixel computed
+  // after them, the gaps' too, is final.
+  std::int64_t done = resting_ ? refine(budget, cx, cy, workers) : 0;
+  resting_ = true;
   while (done < budget) {
     const int gap_cols = largest_gap(cols_), gap_rows = largest_gap(rows_);
     if (gap_cols == 0 && gap_rows == 0) {
@@ -111,7 +120,7 @@ std::int64_t MapPane::work(std::int64_t budget, double cx, double cy, Workers& w
     const int floor = std::max(2, columns ? gap_rows : gap_cols);
     std::vector<int> lines = gap_lines(columns ? cols_ : rows_, most, floor, columns ? cx : cy);
     if (lines.empty()) lines = gap_lines(columns ? cols_ : rows_, 1, 2, columns ? cx : cy);
-    done += std::max<std::int64_t>(compute_lines(columns, lines, workers), 1);
+    done += std::max<std::int64_t>(compute_lines(columns, lines, false, workers), 1);
   }
   return done;
 }

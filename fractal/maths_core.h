@@ -14,15 +14,19 @@ struct Point {
 // (SLEEF's portable scalar functions) in every build with SLEEF, best first in that order; a
 // build without SLEEF has Libm alone, but on x86-64 Windows OwnAvx512, OwnAvx2 and OwnSse2, the
 // project's own sine and logarithm, which x86-64 builds with SLEEF have too, after the rest, to
-// test and measure. The start-up choice takes the best the processor has.
-enum class MathsIsa : std::int16_t { Avx512, Avx2Fma, Avx, Sse2, AdvSimd, Purec, Libm, OwnAvx512, OwnAvx2, OwnSse2 };
+// test and measure; the web build (Emscripten) has OwnSimd128 alone, the same functions in
+// WebAssembly's SIMD128. The start-up choice takes the best the processor has.
+enum class MathsIsa : std::int16_t {
+  Avx512, Avx2Fma, Avx, Sse2, AdvSimd, Purec, Libm, OwnAvx512, OwnAvx2, OwnSse2, OwnSimd128
+};
 constexpr MathsIsa all_maths_isas[] = {MathsIsa::Avx512,    MathsIsa::Avx2Fma, MathsIsa::Avx,    MathsIsa::Sse2,
                                        MathsIsa::AdvSimd,   MathsIsa::Purec,   MathsIsa::Libm,   MathsIsa::OwnAvx512,
-                                       MathsIsa::OwnAvx2,   MathsIsa::OwnSse2};
+                                       MathsIsa::OwnAvx2,   MathsIsa::OwnSse2, MathsIsa::OwnSimd128};
 
 // Which bits a core gives. The cores of one family agree bit for bit on every machine: Fused
 // is SLEEF's finz family (Avx512, Avx2Fma, AdvSimd), Unfused its cinz family (Avx, Sse2, Purec),
-// Own the project's own functions (OwnAvx512, OwnAvx2, OwnSse2), whatever the compiler and the system.
+// Own the project's own functions (OwnAvx512, OwnAvx2, OwnSse2, OwnSimd128), whatever the
+// compiler and the system.
 // CLibrary is the C library's sin and log, whose bits differ from one C library to the next.
 enum class MathsFamily : std::int16_t { Fused, Unfused, CLibrary, Own };
 

@@ -54,5 +54,6 @@ function compileProgram(progress) {
 
 function wasmFailure(error) {
   return 'The program\u2019s code (velmorix.wasm) could not be loaded or started: ' + (error && error.message || error)
-    + '. Reload the page; if it happens again, the server, the browser or an extension may be blocking WebAssembly.';
+    + '. Reload the page; if it happens again, the server, the browser or an extension may be blocking WebAssembly,'
+    + ' or the browser may lack WebAssembly SIMD (Chrome or Edge 91, Firefox 89, Safari 16.4 or later have it).';
 }

@@ -107,6 +107,26 @@ inline Eight choose<Eight>(EightBits mask, Eight yes, Eight no) {
 }
 #endif
 
+// The same choice between two constants: one operation fewer where there is no blend, as their
+// difference in bits is a constant too.
+template <class V>
+inline V choose_constant(BitsOf<V> mask, double yes, double no) {
+  const BitsOf<V> no_bits = bits_of(splat<V>(no)), apart = bits_of(splat<V>(yes)) ^ no_bits;
+  return double_of(no_bits ^ (apart & mask));
+}
+#ifdef __AVX__
+template <>
+inline Four choose_constant<Four>(FourBits mask, double yes, double no) {
+  return choose<Four>(mask, splat<Four>(yes), splat<Four>(no));
+}
+#endif
+#ifdef __AVX512F__
+template <>
+inline Eight choose_constant<Eight>(EightBits mask, double yes, double no) {
+  return choose<Eight>(mask, splat<Eight>(yes), splat<Eight>(no));
+}
+#endif
+
 template <class V>
 inline V magnitude(V v) {
   return double_of(bits_of(v) & 0x7FFFFFFFFFFFFFFFULL);

@@ -1,6 +1,7 @@
 #pragma once
-// The project's own natural logarithm, for the builds without SLEEF (MinGW-w64): within 1 ulp of
-// the correctly rounded one, and the same bits in one, two or four lanes (no FMA, no table).
+// The project's own natural logarithm, for the builds without SLEEF (MinGW-w64, Emscripten):
+// within 1 ulp of the correctly rounded one, and the same bits in one, two or four lanes (no FMA,
+// no table).
 // x = 2^k m with m in [sqrt 2 / 2, sqrt 2); ln m = ln(1 + f) = 2s + s z L(z), s = f / (2 + f),
 // z = s^2, summed so that f and k ln 2 come last. L and ln 2 in parts: own_coefficients.h.
 #include <cmath>

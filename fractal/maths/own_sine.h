@@ -1,7 +1,8 @@
 #pragma once
-// The project's own sine, for the builds without SLEEF (MinGW-w64): within 1 ulp of the correctly
-// rounded sine, and the same bits in one, two, four or eight lanes on every x86-64 processor, as it
-// uses only additions, multiplications and bit operations, each rounded once (no FMA).
+// The project's own sine, for the builds without SLEEF (MinGW-w64, Emscripten): within 1 ulp of
+// the correctly rounded sine, and the same bits in one, two, four or eight lanes on every x86-64
+// processor and in WebAssembly, as it uses only additions, multiplications and bit operations,
+// each rounded once (no FMA).
 // |x| < 2^20: Cody-Waite reduction by pi/2 in parts, the remainder kept as a sum of two doubles;
 // beyond, and for no number, Payne-Hanek reduction with the bits of 2/pi, one lane at a time.
 // The polynomials and constants: own_coefficients.h, from tools/derive_maths_coefficients.py.
@@ -9,6 +10,10 @@
 
 #include "fractal/maths/own_coefficients.h"
 #include "fractal/maths/own_lanes.h"
+
+// Four lanes pass between local functions only, whatever their vector ABI.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace own_maths {
 namespace {
@@ -30,7 +35,7 @@ template <class V>
 inline V quadrant_kernel(V hi, V lo, BitsOf<V> odd) {
   const V z = hi * hi, half = 0.5 * z, w = 1.0 - half;
   // Written out, so that the coefficients are constants of the code, not loads in a loop.
-  auto c = [odd](int i) { return choose<V>(odd, splat<V>(cosine_poly[i]), splat<V>(sine_poly[i])); };
+  auto c = [odd](int i) { return choose_constant<V>(odd, cosine_poly[i], sine_poly[i]); };
   const V q = c(0) + z * (c(1) + z * (c(2) + z * (c(3) + z * (c(4) + z * c(5)))));
   // Subtracted, so that the sine of -0 is -0.
   // The operands chosen rather than the results: hi lo - (1 - w - half), or half lo - lo.
@@ -131,5 +136,19 @@ OWN_MATHS_LANES V sin_lanes(V x) {
   return any(far) ? each_marked(x, s, far, far_sine) : s;
 }
 
+// Below it k is +0 in near_sine, whose reduction then gives hi = x and lo = +0 exactly.
+constexpr double no_reduction_limit = 0.78;
+
+// sin_lanes, but a vector whose every lane lies below no_reduction_limit skips the reduction:
+// the same bits, at a third of the cost where orbits stay small. For the SIMD128 core; GCC 12
+// for MinGW-w64 fails on it in the SSE2 core (an internal compiler error).
+template <class V>
+OWN_MATHS_LANES V sin_lanes_shortcut(V x) {
+  if (!any(~less(magnitude(x), splat<V>(no_reduction_limit)))) return quadrant_kernel(x, V{}, BitsOf<V>{});
+  return sin_lanes(x);
+}
+
 }  // namespace
 }  // namespace own_maths
+
+#pragma GCC diagnostic pop

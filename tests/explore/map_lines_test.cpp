@@ -36,6 +36,16 @@ TEST(MapLines, ANewViewKeepsEachOldLineWithinHalfAStepOfItsPlaceOnceAtMost) {
   }
 }
 
+TEST(MapLines, AKeptLineOnItsTargetIsExactOnlyWhereItWasExact) {
+  // An inexact line's pixels may have been left at lines across that have changed since.
+  MapLines old = known({0, 1, 2, 3});
+  old.exact = {1, 0, 1, 0};
+  std::vector<int> from;
+  const MapLines lines = reuse_lines(old, {0, 1, 2, 3}, 1, from);
+  EXPECT_EQ(from, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(lines.exact, (std::vector<char>{1, 0, 1, 0}));
+}
+
 TEST(MapLines, GapsAreFilledLargestFirstAndShownByTheirNearestKnownLine) {
   MapLines lines{std::vector<double>(9, 0), std::vector<char>(9, 0), std::vector<char>(9, 0)};
   EXPECT_EQ(nearest_known(lines), std::vector<int>(9, -1));

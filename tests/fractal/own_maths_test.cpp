@@ -1,10 +1,11 @@
 // The project's own sine and logarithm (the Windows build's maths core): within 1 ulp of the
 // correctly rounded values, the same bits in the scalar function and in every lane of the
-// AVX-512F, AVX2 and SSE2 cores, and the same bits in the Linux and the Windows builds.
+// AVX-512F, AVX2 and SSE2 cores, and the same bits in the Linux, the Windows and the web builds.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "fractal/maths_core.h"
 #include "tests/fractal/far_sine_table.h"
 #include "tests/fractal/log_table.h"
+#include "tests/fractal/own_maths_digest.h"
 #include "tests/fractal/sine_table.h"
 #include "tests/support.h"
 
@@ -162,26 +164,35 @@ TEST(OwnMathsTest, EveryLaneOfBothCoresHasTheScalarFunctionsBits) {
   }
 }
 
-TEST(OwnMathsTest, TheLinuxAndTheWindowsBuildsGiveTheSameBits) {
-  // A digest of the sines and logarithms of many arguments, the same in both builds' suites: the
-  // figure is the Linux build's, and the Windows suite runs this under Wine.
-  // (std::ldexp, being exact, gives both builds the same arguments; std::exp2 need not.)
-  for (const MathsCore* core : own_cores()) {
-    std::mt19937_64 random(1994);
-    std::uniform_real_distribution<double> near(-16.0, 16.0);
-    std::uniform_int_distribution<int> exponent(-1074, 1023);
-    std::uint64_t digest = 0;
-    for (int i = 0; i < 100000; ++i) {
-      Lanes in{{near(random), near(random) * 1e5, std::ldexp(near(random), exponent(random)), near(random) * 1e-3}},
-          out;
-      core->sin4(in, out);
-      for (double v : out.v) digest = digest * 1099511628211ULL ^ bits(v);
-      for (double& v : in.v) v = std::fabs(v);
-      core->log4(in, out);
-      for (double v : out.v) digest = digest * 1099511628211ULL ^ bits(v);
+// Four lanes pass between this file's own functions only, whatever their vector ABI (to the end
+// of the file, where the compiler emits them).
+#pragma GCC diagnostic ignored "-Wpsabi"
+TEST(OwnMathsTest, LanesThatAllNeedNoReductionHaveTheBitsOfTheReducedPath) {
+  // The SIMD128 core's shortcut (sin_lanes_shortcut), here in two and four lanes of this
+  // processor, against the scalar function, which always reduces; -0 and the tiny among them.
+  std::mt19937_64 random(30);
+  std::uniform_real_distribution<double> small(-0.7799, 0.7799), any(-4.0, 4.0);
+  const double edges[] = {0.0, -0.0, 0x1p-1074, -0x1p-1022, 1e-300, 0.7799999999999999, -0.7799999999999999};
+  std::vector<double> values(std::begin(edges), std::end(edges));
+  for (int i = 0; i < 100000; ++i) values.push_back(i % 50 ? small(random) : any(random));
+  int differences = 0;
+  for (std::size_t i = 0; i + 4 <= values.size(); i += 3) {
+    const own_maths::Two two = own_maths::sin_lanes_shortcut(own_maths::Two{values[i], values[i + 1]});
+    const own_maths::Four four =
+        own_maths::sin_lanes_shortcut(own_maths::Four{values[i], values[i + 1], values[i + 2], values[i + 3]});
+    for (int lane = 0; lane < 4; ++lane) {
+      const std::uint64_t want = bits(own_maths::sin_one(values[i + lane]));
+      differences += bits(four[lane]) != want;
+      if (lane < 2) differences += bits(two[lane]) != want;
     }
-    EXPECT_EQ(digest, 18134301335983933344ULL) << core->name;
   }
+  EXPECT_EQ(differences, 0);
+}
+
+TEST(OwnMathsTest, TheLinuxTheWindowsAndTheWebBuildsGiveTheSameBits) {
+  // The figure is the Linux build's; the Windows suite runs this under Wine, and the page's
+  // tests the same digest under node (tests/web/own_maths_digest.cpp).
+  for (const MathsCore* core : own_cores()) EXPECT_EQ(own_maths_digest(*core), own_maths_digest_figure) << core->name;
 }
 
 #ifndef _WIN32

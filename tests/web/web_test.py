@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The web build, judged against the native build: headless under node (the same text
-screens, cell for cell), and its page in headless Chromium (the title, keys, a developing
+screens, cell for cell, and the maths core's bits), and its page in headless Chromium (the title, keys, a developing
 picture, a save downloaded and decoded with giflib, a map equal to node's, the automatic pace,
 taps and the touch keys, the help, the loading indicator and the canvas's scaling, sound at the
 first activation, full screen, failures to load, restarts without a leak, the browser's keys, a
@@ -103,6 +103,14 @@ class NodeHeadless(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
         result = run_node(["--headless", "--clock=4102444801", "--keys=<Esc>"], self.work)
         self.assertEqual(result.returncode, 2, "beyond the bound")
+
+    def test_the_maths_core_is_the_own_one_with_the_native_builds_bits(self):
+        header = open(os.path.join(SOURCE, "tests", "fractal", "own_maths_digest.h")).read()
+        figure = header.split("own_maths_digest_figure = ")[1].split("ULL")[0]
+        result = run(["node", "--no-experimental-fetch", os.path.join(WEB, "browser", "own_maths_digest.js")],
+                     self.work)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.split(), ["own-simd128", figure], "the SIMD128 core, the x86-64 cores' digest")
 
 
 class Page(unittest.TestCase):
