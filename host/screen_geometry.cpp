@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-std::vector<Placement> monitor_placements(Size display, const std::vector<ScreenRect>& monitors, ScreenRect window) {
+std::vector<Placement> monitor_placements(Size display, const std::vector<DesktopRect>& monitors, DesktopRect window) {
   std::vector<Placement> placements;
-  for (const ScreenRect& m : monitors) {
+  for (const DesktopRect& m : monitors) {
     Placement p = fill_frame(display, {m.right - m.left, m.bottom - m.top});
     if (p.width <= 0 || p.height <= 0) continue;
     p.x += m.left - window.left;
@@ -15,7 +15,7 @@ std::vector<Placement> monitor_placements(Size display, const std::vector<Screen
   return placements;
 }
 
-ScreenRect centred_window(Size size, ScreenRect owner, ScreenRect work) {
+DesktopRect centred_window(Size size, DesktopRect owner, DesktopRect work) {
   int left = owner.left + (owner.right - owner.left - size.width) / 2;
   int top = owner.top + (owner.bottom - owner.top - size.height) / 2;
   left = std::max(std::min(left, work.right - size.width), work.left);

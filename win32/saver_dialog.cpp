@@ -56,10 +56,10 @@ POINT centred_origin(HWND owner, Size size) {
   info.cbSize = sizeof info;
   GetMonitorInfoA(monitor, &info);
   const RECT& w = info.rcWork;
-  ScreenRect work{w.left, w.top, w.right, w.bottom}, around = work;
+  DesktopRect work{w.left, w.top, w.right, w.bottom}, around = work;
   RECT placed{};
   if (owner && GetWindowRect(owner, &placed)) around = {placed.left, placed.top, placed.right, placed.bottom};
-  ScreenRect at = centred_window(size, around, work);
+  DesktopRect at = centred_window(size, around, work);
   return {at.left, at.top};
 }
 

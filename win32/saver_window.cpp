@@ -8,7 +8,7 @@ namespace {
 constexpr int jitter = 4;  // pixels the pointer may stray before the show ends
 
 BOOL CALLBACK add_monitor(HMONITOR, HDC, LPRECT rect, LPARAM monitors) {
-  reinterpret_cast<std::vector<ScreenRect>*>(monitors)->push_back({rect->left, rect->top, rect->right, rect->bottom});
+  reinterpret_cast<std::vector<DesktopRect>*>(monitors)->push_back({rect->left, rect->top, rect->right, rect->bottom});
   return TRUE;
 }
 

@@ -12,8 +12,8 @@ struct SaverWindow {
   HWND parent = nullptr;  // the preview's window; none for the show
   POINT pointer{};        // where the pointer stood when the show began
   // The show's: the desktop it covers and each monitor's rectangle in it, in Windows' coordinates.
-  ScreenRect desktop;
-  std::vector<ScreenRect> monitors;
+  DesktopRect desktop;
+  std::vector<DesktopRect> monitors;
 };
 
 // Where the pictures go in the window: on each monitor for the show, else over the whole window.

@@ -7,8 +7,8 @@ TEST(ScreenGeometry, OnePictureOnEachMonitorNotAcrossTheSeam) {
   const Size vga{640, 480};  // 4:3
   struct Case {
     const char* desktop;
-    std::vector<ScreenRect> monitors;
-    ScreenRect window;
+    std::vector<DesktopRect> monitors;
+    DesktopRect window;
     std::vector<Placement> pictures;
   };
   const Case cases[] = {
@@ -31,11 +31,11 @@ TEST(ScreenGeometry, OnePictureOnEachMonitorNotAcrossTheSeam) {
 }
 
 TEST(ScreenGeometry, ADialogIsCentredOnItsOwnerAndKeptOnItsMonitor) {
-  const ScreenRect work{0, 0, 1920, 1040};
+  const DesktopRect work{0, 0, 1920, 1040};
   struct Case {
     const char* where;
-    ScreenRect owner;
-    ScreenRect dialog;
+    DesktopRect owner;
+    DesktopRect dialog;
   };
   const Case cases[] = {
       {"the screen itself", work, {760, 420, 1160, 620}},
@@ -45,5 +45,5 @@ TEST(ScreenGeometry, ADialogIsCentredOnItsOwnerAndKeptOnItsMonitor) {
       {"an owner past the left and top edges", {-500, -300, 100, 100}, {0, 0, 400, 200}},
   };
   for (const Case& c : cases) EXPECT_EQ(centred_window({400, 200}, c.owner, work), c.dialog) << c.where;
-  EXPECT_EQ(centred_window({2400, 1200}, work, work), (ScreenRect{0, 0, 2400, 1200})) << "too big: its top left shows";
+  EXPECT_EQ(centred_window({2400, 1200}, work, work), (DesktopRect{0, 0, 2400, 1200})) << "too big: its top left shows";
 }
