@@ -4,15 +4,20 @@
 
 namespace {
 constexpr int rows_ahead_per_thread = 4;
-constexpr int least_rows_ahead = 64;  // so that workers ahead of the display sleep seldom
+// And as many more as fit in this, so that workers seldom wait for a display that lost its core.
+constexpr int bytes_ahead = 1 << 20;
+
+int rows_ahead(int rows, int width, int threads) {
+  return std::clamp(std::max(threads * rows_ahead_per_thread, bytes_ahead / std::max(width, 1)), 1, std::max(rows, 1));
 }
+}  // namespace
 
 int hardware_threads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 RowPool::RowPool(int rows, int width, int threads, RowFunction compute)
     : rows_(rows),
       width_(width),
-      depth_(std::clamp(std::max(threads * rows_ahead_per_thread, least_rows_ahead), 1, std::max(rows, 1))),
+      depth_(rows_ahead(rows, width, threads)),
       compute_(std::move(compute)),
       buffers_(static_cast<std::size_t>(depth_) * width),
       ready_(new std::atomic<int>[depth_]) {
