@@ -10,7 +10,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VELMORIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(fuzz|window|shell)/|/tests/(own_display|child_process)\\.cpp$")
+list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(fuzz|window|shell|web)/|/tests/(own_display|child_process)\\.cpp$")
 # Of the atlas's, its panes' in the process; the runs of the binary are the Linux build's.
 list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/explore/(explore_exact|explore_run|windows_explore)_test\\.cpp$")
 # Of the posters' tests, those that need no fork, terminal or libpng.

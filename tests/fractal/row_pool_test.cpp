@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 TEST(RowPool, RowsComeInOrderWhateverTheThreadCount) {
@@ -18,6 +19,24 @@ TEST(RowPool, RowsComeInOrderWhateverTheThreadCount) {
       for (int i = 0; i < 32; ++i) ASSERT_EQ(bytes[i], static_cast<std::uint8_t>(row * 3 + i)) << threads << " threads";
     }
     EXPECT_EQ(computed.load(), 100);
+  }
+}
+
+// Workers far ahead of a slow display sleep until it has room for them, and are woken in time:
+// rows so wide that far fewer than all are held ahead.
+TEST(RowPool, RowsComeInOrderWhenTheDisplayIsSlowerThanTheWorkers) {
+  constexpr int width = 16384;
+  for (int threads : {1, 3, 16}) {
+    RowPool pool(2000, width, threads, [](int row, std::uint8_t* out, const std::atomic<bool>&) {
+      for (int i = 0; i < 16; ++i) out[i * width / 16] = static_cast<std::uint8_t>(row + i);
+      return true;
+    });
+    for (int row = 0; row < 2000; ++row) {
+      if (row % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the workers fill up
+      const std::uint8_t* bytes = pool.row(row);
+      for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(bytes[i * width / 16], static_cast<std::uint8_t>(row + i)) << threads << " threads";
+    }
   }
 }
 
