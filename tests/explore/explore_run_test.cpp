@@ -23,6 +23,9 @@ constexpr int zoom_dumps = 8;
 }  // namespace
 
 TEST_F(ExploreRun, AScriptedZoomAndPanNeverShowsABlankMapAndGivesTheSameFramesOnAnyThreads) {
+  // Two full sessions of 1280x720 would outlast the test's ten minutes some fifty times slower;
+  // the panes' own tests and the rest of these runs check the emulated build.
+  if (patience_factor() > 1) GTEST_SKIP() << "two whole sessions are too slow under an emulator";
   for (const char* threads : {"1", "15"}) {
     const RunResult run = explore(std::string("t") + threads, {"--threads=" + std::string(threads), std::string("--events=") + zoom_script});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
