@@ -123,6 +123,14 @@ void stop_wine_prefix(const std::string& prefix) {
 }
 #endif
 
+void remove_temporary_directory(const std::string& dir) {
+#ifndef _WIN32
+  stop_wine_servers(dir);
+#endif
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
 std::string temporary_directory(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / (own_prefix() + name);
   std::filesystem::remove_all(dir);

@@ -40,6 +40,9 @@ std::string temporary_directory(const std::string& name);
 // Ends the Wine server of a prefix the test made, and removes the folder that Debian's
 // wineserver keeps for it under the temporary folder (its name in the prefix's "wineserver").
 void stop_wine_prefix(const std::string& prefix);
+// Removes a folder that temporary_directory made, ending first the server of each Wine prefix in
+// it, and with it the server's own folder beside.
+void remove_temporary_directory(const std::string& dir);
 // The Windows build's program (VELMORIX_WINDOWS_BINARY) when it is there, else null.
 const char* windows_binary();
 // Wine's loader: VELMORIX_WINE, else Debian's wine64.

@@ -17,7 +17,7 @@ namespace {
 // A folder of the test's own, with Wine's prefix and home in it, removed however the test ends.
 struct Scratch {
   std::string dir = temporary_directory("windows-posters");
-  ~Scratch() { std::filesystem::remove_all(dir); }
+  ~Scratch() { remove_temporary_directory(dir); }
 };
 
 int run(const std::string& command) {

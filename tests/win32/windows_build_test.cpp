@@ -54,10 +54,7 @@ int headless_run(const std::string& command, const std::string& dir, const std::
 // A folder of the test's own, removed with what is in it when the test ends, pass or fail.
 struct OwnFolder {
   explicit OwnFolder(const std::string& name) : path(temporary_directory(name)) {}
-  ~OwnFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
+  ~OwnFolder() { remove_temporary_directory(path); }
   std::string path;
 };
 
