@@ -25,3 +25,20 @@ bool FrameBitmap::make(Size size) {
   old_ = SelectObject(dc_, bitmap_);
   return true;
 }
+
+std::uint32_t* FrameBitmap::frame(Size size) {
+  if (!bits_ || !(size == size_)) {
+    size_ = {};
+    if (!make(size)) return nullptr;
+    size_ = size;
+  }
+  return bits_;
+}
+
+void fill_around(HDC dc, Size client, const std::vector<Placement>& places) {
+  RECT all{0, 0, client.width, client.height};
+  int saved = SaveDC(dc);
+  for (const Placement& p : places) ExcludeClipRect(dc, p.x, p.y, p.x + p.width, p.y + p.height);
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RestoreDC(dc, saved);
+}

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "host/monitor.h"
 
@@ -20,6 +21,9 @@ class FrameBitmap {
   HDC dc() const { return dc_; }
   std::uint32_t* bits() const { return bits_; }
   bool make(Size size);  // a top-down 32-bit DIB section of this size
+  // The frame's pixels at `size`, made anew only when the size changes; nullptr when none.
+  std::uint32_t* frame(Size size);
+  Size size() const { return size_; }
 
  private:
   void release();
@@ -27,4 +31,8 @@ class FrameBitmap {
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;
   std::uint32_t* bits_ = nullptr;
+  Size size_;
 };
+
+// Black over the client area outside the frame's places.
+void fill_around(HDC dc, Size client, const std::vector<Placement>& places);

@@ -70,7 +70,6 @@ class FrontWindow final : public HostWindow {
   bool whole_ = true;          // the window must be drawn anew
   bool cursor_shown_ = true;
   FrameBitmap bitmap_;
-  Size frame_pixels_;
   Placement placement_{};
 };
 
@@ -150,14 +149,7 @@ void FrontWindow::handle_input(WindowInput& input) {
   }
 }
 
-std::uint32_t* FrontWindow::frame(Size size) {
-  if (!bitmap_.bits() || !(size == frame_pixels_)) {
-    frame_pixels_ = {};
-    if (!bitmap_.make(size)) return nullptr;
-    frame_pixels_ = size;
-  }
-  return bitmap_.bits();
-}
+std::uint32_t* FrontWindow::frame(Size size) { return bitmap_.frame(size); }
 
 void FrontWindow::present_whole(const Placement& placement) {
   placement_ = placement;
@@ -177,13 +169,8 @@ void FrontWindow::present(const std::vector<ScreenRect>& rects) {
 }
 
 void FrontWindow::paint_all(HDC dc) {
-  const Size client = client_size(window_);
-  RECT all{0, 0, client.width, client.height};
-  int saved = SaveDC(dc);
-  ExcludeClipRect(dc, placement_.x, placement_.y, placement_.x + placement_.width, placement_.y + placement_.height);
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  RestoreDC(dc, saved);
-  paint(dc, {0, 0, frame_pixels_.width, frame_pixels_.height});
+  fill_around(dc, client_size(window_), {placement_});
+  paint(dc, {0, 0, bitmap_.size().width, bitmap_.size().height});
 }
 
 // A rectangle of the frame, pixel for pixel, as far as it lies within the placement.

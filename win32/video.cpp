@@ -91,7 +91,6 @@ class Video final : public HostWindow {
 
   // The frame in its own pixels, in a DIB section, and its place in the window.
   FrameBitmap bitmap_;
-  Size frame_pixels_;
   std::vector<Placement> placements_;  // one, or a screen saver's on each monitor
 };
 
@@ -251,18 +250,11 @@ bool Video::prepare(bool& whole) {
   return true;
 }
 
-std::uint32_t* Video::frame(Size size) {
-  if (!bitmap_.bits() || !(size == frame_pixels_)) {
-    frame_pixels_ = {};
-    if (!bitmap_.make(size)) return nullptr;
-    frame_pixels_ = size;
-  }
-  return bitmap_.bits();
-}
+std::uint32_t* Video::frame(Size size) { return bitmap_.frame(size); }
 
 // A screen saver's window spans every monitor: one picture on each monitor's own rectangle.
 void Video::present_whole(const Placement& placement) {
-  placements_ = link_.hack ? saver_placements(saver_, display_size(frame_pixels_), client_size(window_))
+  placements_ = link_.hack ? saver_placements(saver_, display_size(bitmap_.size()), client_size(window_))
                            : std::vector{placement};
   HDC dc = GetDC(window_);
   paint_all(dc);
@@ -281,13 +273,8 @@ void Video::present(const std::vector<ScreenRect>& rects) {
 
 // The pictures at their places and black around them.
 void Video::paint_all(HDC dc) {
-  Size client = client_size(window_);
-  RECT all{0, 0, client.width, client.height};
-  int saved = SaveDC(dc);
-  for (const Placement& p : placements_) ExcludeClipRect(dc, p.x, p.y, p.x + p.width, p.y + p.height);
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  RestoreDC(dc, saved);
-  if (bitmap_.bits()) paint(dc, {0, 0, frame_pixels_.width, frame_pixels_.height});
+  fill_around(dc, client_size(window_), placements_);
+  if (bitmap_.bits()) paint(dc, {0, 0, bitmap_.size().width, bitmap_.size().height});
 }
 
 // A rectangle of the frame stretched to its place: the placed pixel (x, y) shows frame pixel
@@ -301,9 +288,9 @@ void Video::paint_at(HDC dc, const ScreenRect& rect, const Placement& p) {
   auto start = [](int i, int frame, int placed) {
     return static_cast<int>((static_cast<long long>(i) * placed + frame - 1) / frame);
   };
-  int x0 = start(rect.x, frame_pixels_.width, p.width), x1 = start(rect.x + rect.width, frame_pixels_.width, p.width);
-  int y0 = start(rect.y, frame_pixels_.height, p.height),
-      y1 = start(rect.y + rect.height, frame_pixels_.height, p.height);
+  int x0 = start(rect.x, bitmap_.size().width, p.width), x1 = start(rect.x + rect.width, bitmap_.size().width, p.width);
+  int y0 = start(rect.y, bitmap_.size().height, p.height),
+      y1 = start(rect.y + rect.height, bitmap_.size().height, p.height);
   if (x1 <= x0 || y1 <= y0) return;
   SetStretchBltMode(dc, COLORONCOLOR);
   StretchBlt(dc, p.x + x0, p.y + y0, x1 - x0, y1 - y0, bitmap_.dc(), rect.x, rect.y, rect.width, rect.height, SRCCOPY);
