@@ -22,5 +22,6 @@ Octo sqrt_octo(Octo v) { return (Octo)_mm512_mask_sqrt_pd((__m512d)v, 0xFF, (__m
 
 }  // namespace
 
-// Four groups of eight lanes, as SLEEF's AVX-512 core has.
-MathsCore maths_own_avx512_core() { return kernel_core<4, Octo>(MathsIsa::OwnAvx512, "own-avx512", MathsFamily::Own); }
+// Two groups of eight lanes, as fast as four natively. Four spill many registers, and MinGW's GCC
+// spills 64-byte vectors unaligned (Windows aligns the stack to 16 only): a tenth slower there.
+MathsCore maths_own_avx512_core() { return kernel_core<2, Octo>(MathsIsa::OwnAvx512, "own-avx512", MathsFamily::Own); }

@@ -73,15 +73,47 @@ inline Four double_of(FourBits b) { return (Four)b; }
 inline EightBits bits_of(Eight v) { return (EightBits)v; }
 inline Eight double_of(EightBits b) { return (Eight)b; }
 
-// All ones where a < b, or where a >= b; none elsewhere (so also where either is no number).
-inline std::uint64_t less(double a, double b) { return a < b ? ~0ULL : 0; }
-inline TwoBits less(Two a, Two b) { return (TwoBits)(a < b); }
-inline FourBits less(Four a, Four b) { return (FourBits)(a < b); }
-inline EightBits less(Eight a, Eight b) { return (EightBits)(a < b); }
-inline std::uint64_t at_least(double a, double b) { return a >= b ? ~0ULL : 0; }
-inline TwoBits at_least(Two a, Two b) { return (TwoBits)(a >= b); }
-inline FourBits at_least(Four a, Four b) { return (FourBits)(a >= b); }
-inline EightBits at_least(Eight a, Eight b) { return (EightBits)(a >= b); }
+// A choice of lanes: all ones in the chosen lanes of a vector of bits, or, in eight lanes of
+// AVX-512, a mask register, which a comparison fills and a blend reads with no step between.
+template <class V>
+struct MaskShape {
+  using Type = BitsOf<V>;
+};
+#ifdef __AVX512F__
+template <>
+struct MaskShape<Eight> {
+  using Type = __mmask8;
+};
+#endif
+template <class V>
+using MaskOf = typename MaskShape<V>::Type;
+
+// The lanes where !(a < b), and those where !(a >= b): no numbers in both.
+inline std::uint64_t not_less(double a, double b) { return a < b ? 0 : ~0ULL; }
+inline TwoBits not_less(Two a, Two b) { return ~(TwoBits)(a < b); }
+inline FourBits not_less(Four a, Four b) { return ~(FourBits)(a < b); }
+inline std::uint64_t below(double a, double b) { return a >= b ? 0 : ~0ULL; }
+inline TwoBits below(Two a, Two b) { return ~(TwoBits)(a >= b); }
+inline FourBits below(Four a, Four b) { return ~(FourBits)(a >= b); }
+#ifdef __AVX512F__
+inline __mmask8 not_less(Eight a, Eight b) { return _mm512_cmp_pd_mask((__m512d)a, (__m512d)b, _CMP_NLT_UQ); }
+inline __mmask8 below(Eight a, Eight b) { return _mm512_cmp_pd_mask((__m512d)a, (__m512d)b, _CMP_NGE_UQ); }
+#else
+inline EightBits not_less(Eight a, Eight b) { return ~(EightBits)(a < b); }
+inline EightBits below(Eight a, Eight b) { return ~(EightBits)(a >= b); }
+#endif
+
+// The lanes whose integer has its lowest bit set.
+template <class V>
+inline MaskOf<V> odd_lanes(BitsOf<V> n) {
+  return -(n & 1);
+}
+#ifdef __AVX512F__
+template <>
+inline __mmask8 odd_lanes<Eight>(EightBits n) {
+  return _mm512_test_epi64_mask((__m512i)n, _mm512_set1_epi64(1));
+}
+#endif
 
 template <class V>
 inline V splat(double v) {
@@ -90,7 +122,7 @@ inline V splat(double v) {
 
 // `yes` where the mask is set, `no` elsewhere; a blend where the instruction set has one.
 template <class V>
-inline V choose(BitsOf<V> mask, V yes, V no) {
+inline V choose(MaskOf<V> mask, V yes, V no) {
   return double_of((bits_of(yes) & mask) | (bits_of(no) & ~mask));
 }
 #ifdef __AVX__
@@ -101,16 +133,15 @@ inline Four choose<Four>(FourBits mask, Four yes, Four no) {
 #endif
 #ifdef __AVX512F__
 template <>
-inline Eight choose<Eight>(EightBits mask, Eight yes, Eight no) {
-  const __mmask8 set = _mm512_test_epi64_mask((__m512i)mask, (__m512i)mask);
-  return (Eight)_mm512_mask_blend_pd(set, (__m512d)no, (__m512d)yes);
+inline Eight choose<Eight>(__mmask8 mask, Eight yes, Eight no) {
+  return (Eight)_mm512_mask_blend_pd(mask, (__m512d)no, (__m512d)yes);
 }
 #endif
 
 // The same choice between two constants: one operation fewer where there is no blend, as their
 // difference in bits is a constant too.
 template <class V>
-inline V choose_constant(BitsOf<V> mask, double yes, double no) {
+inline V choose_constant(MaskOf<V> mask, double yes, double no) {
   const BitsOf<V> no_bits = bits_of(splat<V>(no)), apart = bits_of(splat<V>(yes)) ^ no_bits;
   return double_of(no_bits ^ (apart & mask));
 }
@@ -122,7 +153,7 @@ inline Four choose_constant<Four>(FourBits mask, double yes, double no) {
 #endif
 #ifdef __AVX512F__
 template <>
-inline Eight choose_constant<Eight>(EightBits mask, double yes, double no) {
+inline Eight choose_constant<Eight>(__mmask8 mask, double yes, double no) {
   return choose<Eight>(mask, splat<Eight>(yes), splat<Eight>(no));
 }
 #endif
@@ -140,22 +171,27 @@ inline bool any(FourBits m) { return __builtin_ia32_movmskpd256((Four)m) != 0; }
 inline bool any(FourBits m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 #endif
 #ifdef __AVX512F__
-inline bool any(EightBits m) { return _mm512_test_epi64_mask((__m512i)m, (__m512i)m) != 0; }
+inline bool any(__mmask8 m) { return m != 0; }
+inline bool marked(__mmask8 m, int lane) { return (m >> lane) & 1; }
 #else
 inline bool any(EightBits m) {
   const FourBits low{m[0], m[1], m[2], m[3]}, high{m[4], m[5], m[6], m[7]};
   return any(low | high);
 }
 #endif
+template <class Bits>
+inline bool marked(Bits m, int lane) {
+  return m[lane] != 0;
+}
 
 // The lanes that `mask` selects through the scalar `f`, which the rare inputs need.
 template <class V, class F>
-inline V each_marked(V v, V result, BitsOf<V> mask, F f) {
+inline V each_marked(V v, V result, MaskOf<V> mask, F f) {
   if constexpr (Shape<V>::lanes == 1) {
     return mask ? f(v) : result;
   } else {
     for (int i = 0; i < Shape<V>::lanes; ++i)
-      if (mask[i]) result[i] = f(v[i]);
+      if (marked(mask, i)) result[i] = f(v[i]);
     return result;
   }
 }

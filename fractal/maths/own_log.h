@@ -48,8 +48,8 @@ inline double log_one(double x) {
 template <class V>
 OWN_MATHS_LANES V log_lanes(V x) {
   const V l = normal_log(x, 0.0);
-  const BitsOf<V> unusual =
-      ~(at_least(x, splat<V>(smallest_normal)) & less(x, splat<V>(std::numeric_limits<double>::infinity())));
+  const MaskOf<V> unusual =
+      below(x, splat<V>(smallest_normal)) | not_less(x, splat<V>(std::numeric_limits<double>::infinity()));
   return any(unusual) ? each_marked(x, l, unusual, unusual_log) : l;
 }
 

@@ -32,7 +32,7 @@ inline V difference_error(V a, V b, V s) {
 // lo below an ulp of hi, through one polynomial whose coefficients each lane chooses:
 //   sin = hi + (lo - z/2 lo) + z hi S(z),  cos = (1 - z/2) + (its rounding error - hi lo) + z^2 C(z)
 template <class V>
-inline V quadrant_kernel(V hi, V lo, BitsOf<V> odd) {
+inline V quadrant_kernel(V hi, V lo, MaskOf<V> odd) {
   const V z = hi * hi, half = 0.5 * z, w = 1.0 - half;
   // Written out, so that the coefficients are constants of the code, not loads in a loop.
   auto c = [odd](int i) { return choose_constant<V>(odd, cosine_poly[i], sine_poly[i]); };
@@ -47,8 +47,8 @@ inline V quadrant_kernel(V hi, V lo, BitsOf<V> odd) {
 // The sine of x from its remainder hi + lo and its quadrant (the low two bits of `quadrant`).
 template <class V>
 inline V from_quadrant(V hi, V lo, BitsOf<V> quadrant) {
-  const V s = quadrant_kernel(hi, lo, -(quadrant & 1));
-  return double_of(bits_of(s) ^ ((quadrant & 2) << 62));
+  const V s = quadrant_kernel(hi, lo, odd_lanes<V>(quadrant));
+  return double_of(bits_of(s) ^ ((quadrant << 62) & 0x8000000000000000ULL));
 }
 
 // The sine for |x| < 2^20; other lanes give something that the caller replaces.
@@ -132,7 +132,7 @@ inline double sin_one(double x) { return std::fabs(x) < fast_limit ? near_sine(x
 template <class V>
 OWN_MATHS_LANES V sin_lanes(V x) {
   const V s = near_sine(x);
-  const BitsOf<V> far = ~less(magnitude(x), splat<V>(fast_limit));
+  const MaskOf<V> far = not_less(magnitude(x), splat<V>(fast_limit));
   return any(far) ? each_marked(x, s, far, far_sine) : s;
 }
 
@@ -144,7 +144,7 @@ constexpr double no_reduction_limit = 0.78;
 // for MinGW-w64 fails on it in the SSE2 core (an internal compiler error).
 template <class V>
 OWN_MATHS_LANES V sin_lanes_shortcut(V x) {
-  if (!any(~less(magnitude(x), splat<V>(no_reduction_limit)))) return quadrant_kernel(x, V{}, BitsOf<V>{});
+  if (!any(not_less(magnitude(x), splat<V>(no_reduction_limit)))) return quadrant_kernel(x, V{}, MaskOf<V>{});
   return sin_lanes(x);
 }
 
