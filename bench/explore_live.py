@@ -8,6 +8,7 @@ Usage: explore_live.py NATIVE_BUILD [WEB_BUILD]"""
 import functools
 import http.server
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -74,8 +75,10 @@ def window(cores, extra=()):
     finally:
         program.terminate()
         program.wait()
+        err.close()
         server.terminate()
         server.wait()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def page(isolated):
@@ -108,6 +111,7 @@ def page(isolated):
     finally:
         browser.close()
         server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 print("load average before:", open("/proc/loadavg").read().split()[:3])
