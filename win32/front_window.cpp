@@ -11,25 +11,12 @@
 #include "win32/input.h"
 #include "win32/termination.h"
 #include "win32/wide.h"
+#include "win32/window_basics.h"
 
 namespace {
 
 constexpr const char* front_class = "VelmorixFrontWindow";
 constexpr DWORD front_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;  // no resizing
-
-Size client_size(HWND window) {
-  RECT r{};
-  GetClientRect(window, &r);
-  return {r.right - r.left, r.bottom - r.top};
-}
-
-// The work area less the frame around a client area of this style.
-Size work_room() {
-  RECT work{}, frame{0, 0, 0, 0};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  AdjustWindowRect(&frame, front_style, FALSE);
-  return {work.right - work.left - (frame.right - frame.left), work.bottom - work.top - (frame.bottom - frame.top)};
-}
 
 class FrontWindow final : public HostWindow {
  public:
@@ -59,7 +46,7 @@ class FrontWindow final : public HostWindow {
   void present(const std::vector<ScreenRect>& rects) override;
 
  private:
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  friend LRESULT CALLBACK object_procedure<FrontWindow>(HWND, UINT, WPARAM, LPARAM);
   LRESULT message(UINT message, WPARAM wparam, LPARAM lparam);
   void paint_all(HDC dc);
   void paint(HDC dc, const ScreenRect& rect);
@@ -76,7 +63,7 @@ class FrontWindow final : public HostWindow {
 bool FrontWindow::open(Size size, std::string& error) {
   WNDCLASSEXA type = {};
   type.cbSize = sizeof type;
-  type.lpfnWndProc = procedure;
+  type.lpfnWndProc = object_procedure<FrontWindow>;
   type.hInstance = GetModuleHandleA(nullptr);
   type.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   type.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -86,7 +73,7 @@ bool FrontWindow::open(Size size, std::string& error) {
     error = "cannot register the window's class";
     return false;
   }
-  if (size.width <= 0 || size.height <= 0) size = work_room();
+  if (size.width <= 0 || size.height <= 0) size = room_on_desktop(front_style);
   RECT outer{0, 0, size.width, size.height};
   AdjustWindowRect(&outer, front_style, FALSE);
   window_ = CreateWindowExA(0, front_class, "VELMORIX", front_style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -99,16 +86,6 @@ bool FrontWindow::open(Size size, std::string& error) {
   ShowWindow(window_, SW_SHOWNORMAL);
   catch_termination();
   return true;
-}
-
-LRESULT CALLBACK FrontWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* front = reinterpret_cast<FrontWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!front || !front->window_) return DefWindowProcA(window, message, wparam, lparam);
-  return front->message(message, wparam, lparam);
 }
 
 LRESULT FrontWindow::message(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -142,11 +119,7 @@ LRESULT FrontWindow::message(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void FrontWindow::handle_input(WindowInput& input) {
   to_ = &input;
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  dispatch_waiting_messages();
 }
 
 std::uint32_t* FrontWindow::frame(Size size) { return bitmap_.frame(size); }

@@ -19,25 +19,11 @@
 #include "win32/saver_window.h"
 #include "win32/termination.h"
 #include "win32/wide.h"
+#include "win32/window_basics.h"
 
 namespace {
 
 constexpr const char* window_class = "VelmorixWindow";
-
-Size client_size(HWND window) {
-  RECT r{};
-  GetClientRect(window, &r);
-  return {r.right - r.left, r.bottom - r.top};
-}
-
-// The work area less the frame that a window of this style puts around its client area.
-Size room_on_desktop(DWORD style) {
-  RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  RECT frame{0, 0, 0, 0};
-  AdjustWindowRect(&frame, style, FALSE);
-  return {work.right - work.left - (frame.right - frame.left), work.bottom - work.top - (frame.bottom - frame.top)};
-}
 
 constexpr DWORD window_style = WS_OVERLAPPEDWINDOW;
 
@@ -70,7 +56,7 @@ class Video final : public HostWindow {
   void present(const std::vector<ScreenRect>& rects) override;
 
  private:
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  friend LRESULT CALLBACK object_procedure<Video>(HWND, UINT, WPARAM, LPARAM);
   LRESULT message(UINT message, WPARAM wparam, LPARAM lparam);
   void toggle_fullscreen();
   void paint_all(HDC dc);
@@ -98,7 +84,7 @@ bool Video::open(std::string& error) {
   WNDCLASSEXA type = {};
   type.cbSize = sizeof type;
   type.style = CS_HREDRAW | CS_VREDRAW;
-  type.lpfnWndProc = procedure;
+  type.lpfnWndProc = object_procedure<Video>;
   type.hInstance = GetModuleHandleA(nullptr);
   type.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   type.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -138,16 +124,6 @@ Video::~Video() {
     SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-}
-
-LRESULT CALLBACK Video::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* video = reinterpret_cast<Video*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!video || !video->window_) return DefWindowProcA(window, message, wparam, lparam);
-  return video->message(message, wparam, lparam);
 }
 
 LRESULT Video::message(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -190,11 +166,7 @@ void Video::wait(double ms) {
 
 void Video::handle_input(WindowInput& input) {
   to_ = &input;
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  dispatch_waiting_messages();
 }
 
 // A mode that needs more room than the window has grows it, as far as the desktop allows.

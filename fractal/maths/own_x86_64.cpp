@@ -1,27 +1,12 @@
 // The chooser of x86-64 builds without SLEEF (MinGW-w64): the project's own sine and logarithm,
 // in AVX-512F, AVX2 or SSE2 (which every x86-64 processor has), the best the processor has. All
 // give the same bits, so a picture is the same on every such machine.
-#include "fractal/maths_core.h"
-
-MathsCore maths_own_avx512_core();
-MathsCore maths_own_avx2_core();
-MathsCore maths_own_sse2_core();
+#include "fractal/maths/x86_features.h"
 
 namespace {
 
-// The start-up choice runs among the static constructors, before the processor model is read.
-bool has_avx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f");
-}
-bool has_avx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-bool always() { return true; }
-
 constexpr MathsCandidate candidates[] = {
-    {MathsIsa::OwnAvx512, has_avx512, maths_own_avx512_core},
+    {MathsIsa::OwnAvx512, has_avx512f, maths_own_avx512_core},
     {MathsIsa::OwnAvx2, has_avx2, maths_own_avx2_core},
     {MathsIsa::OwnSse2, always, maths_own_sse2_core},
 };
